@@ -1,0 +1,221 @@
+#include "platform/date_time.h"
+
+#include <cstdio>
+#include <ctime>
+#include <regex>
+
+namespace talvorin {
+namespace {
+
+constexpr std::int64_t kUsPerSecond = 1000000;
+constexpr std::int64_t kUsPerDay = 86400LL * kUsPerSecond;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+std::int64_t floorMod(std::int64_t a, std::int64_t b) { return a - floorDiv(a, b) * b; }
+
+// Inverse of daysFromCivil (H. Hinnant's algorithm).
+void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const std::int64_t era = floorDiv(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    std::int64_t yy = yoe + era * 400;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yy + (m <= 2 ? 1 : 0));
+}
+
+DateTime::Fields utcFields(std::int64_t us) {
+    DateTime::Fields f;
+    const std::int64_t days = floorDiv(us, kUsPerDay);
+    std::int64_t rest = us - days * kUsPerDay;
+    civilFromDays(days, f.year, f.month, f.day);
+    f.hour = static_cast<int>(rest / (3600 * kUsPerSecond));
+    rest %= 3600 * kUsPerSecond;
+    f.minute = static_cast<int>(rest / (60 * kUsPerSecond));
+    rest %= 60 * kUsPerSecond;
+    f.second = static_cast<int>(rest / kUsPerSecond);
+    rest %= kUsPerSecond;
+    f.millisecond = static_cast<int>(rest / 1000);
+    f.microsecond = static_cast<int>(rest % 1000);
+    // 1970-01-01 was a Thursday (4).
+    f.weekday = static_cast<int>(floorMod(days + 3, 7)) + 1;
+    return f;
+}
+
+// Offset of local time from UTC, in seconds, at the given instant.
+std::int64_t localOffsetSeconds(std::int64_t epochSeconds) {
+    ::tzset();
+    std::time_t t = static_cast<std::time_t>(epochSeconds);
+    std::tm tm{};
+    if (!::localtime_r(&t, &tm))
+        return 0;
+    return tm.tm_gmtoff;
+}
+
+std::int64_t fieldsToUtcMicros(std::int64_t year, std::int64_t month, std::int64_t day,
+                               std::int64_t hour, std::int64_t minute, std::int64_t second,
+                               std::int64_t ms, std::int64_t us) {
+    // Normalise the month first so that daysFromCivil sees 1..12.
+    const std::int64_t m0 = month - 1;
+    year += floorDiv(m0, 12);
+    month = floorMod(m0, 12) + 1;
+    const std::int64_t days = daysFromCivil(year, month, 1) + (day - 1);
+    return days * kUsPerDay + hour * 3600 * kUsPerSecond + minute * 60 * kUsPerSecond +
+           second * kUsPerSecond + ms * 1000 + us;
+}
+
+std::string pad(long long v, int width) {
+    char buf[32];
+    if (v < 0)
+        std::snprintf(buf, sizeof buf, "-%0*lld", width, -v);
+    else
+        std::snprintf(buf, sizeof buf, "%0*lld", width, v);
+    return buf;
+}
+
+std::string yearText(int y) {
+    if (y >= 0 && y <= 9999)
+        return pad(y, 4);
+    return (y < 0 ? "-" : "+") + pad(y < 0 ? -static_cast<long long>(y) : y, 6);
+}
+
+} // namespace
+
+std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = floorDiv(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+DateTime DateTime::fromMicrosecondsSinceEpoch(std::int64_t us, bool isUtc) { return {us, isUtc}; }
+
+DateTime DateTime::fromMillisecondsSinceEpoch(std::int64_t ms, bool isUtc) {
+    return {ms * 1000, isUtc};
+}
+
+std::int64_t DateTime::millisecondsSinceEpoch() const { return floorDiv(us_, 1000); }
+
+DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int second,
+                       int millisecond, int microsecond) {
+    return {fieldsToUtcMicros(year, month, day, hour, minute, second, millisecond, microsecond),
+            true};
+}
+
+DateTime DateTime::local(int year, int month, int day, int hour, int minute, int second,
+                         int millisecond, int microsecond) {
+    // Normalise everything below the second into whole seconds plus a
+    // sub-second remainder, so that mktime only ever sees whole seconds.
+    const std::int64_t sub = static_cast<std::int64_t>(millisecond) * 1000 + microsecond;
+    const std::int64_t carrySeconds = floorDiv(sub, kUsPerSecond);
+    const std::int64_t subRest = floorMod(sub, kUsPerSecond);
+    ::tzset();
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = static_cast<int>(second + carrySeconds);
+    tm.tm_isdst = -1;
+    const std::time_t t = ::mktime(&tm);
+    std::int64_t seconds;
+    if (t == static_cast<std::time_t>(-1)) {
+        // mktime cannot represent it (or it is exactly one second before the
+        // epoch); fall back to the offset at the corresponding UTC instant.
+        const std::int64_t asUtc =
+            fieldsToUtcMicros(year, month, day, hour, minute, second + carrySeconds, 0, 0) /
+            kUsPerSecond;
+        seconds = asUtc - localOffsetSeconds(asUtc);
+    } else {
+        seconds = static_cast<std::int64_t>(t);
+    }
+    return {seconds * kUsPerSecond + subRest, false};
+}
+
+DateTime::Fields DateTime::fields() const {
+    if (utc_)
+        return utcFields(us_);
+    const std::int64_t offset = localOffsetSeconds(floorDiv(us_, kUsPerSecond));
+    return utcFields(us_ + offset * kUsPerSecond);
+}
+
+Duration DateTime::timeZoneOffset() const {
+    if (utc_)
+        return {};
+    return Duration::seconds(localOffsetSeconds(floorDiv(us_, kUsPerSecond)));
+}
+
+std::string DateTime::toIso8601String() const {
+    const Fields f = fields();
+    std::string s = yearText(f.year) + "-" + pad(f.month, 2) + "-" + pad(f.day, 2) + "T" +
+                    pad(f.hour, 2) + ":" + pad(f.minute, 2) + ":" + pad(f.second, 2) + "." +
+                    pad(f.millisecond, 3);
+    if (f.microsecond != 0)
+        s += pad(f.microsecond, 3);
+    if (utc_)
+        s += "Z";
+    return s;
+}
+
+std::optional<DateTime> DateTime::tryParse(std::string_view text) {
+    // Date, then an optional time with optional fraction and zone.
+    static const std::regex re(
+        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)");
+    if (text.size() > 64)
+        return std::nullopt;
+    std::match_results<std::string_view::const_iterator> m;
+    if (!std::regex_match(text.begin(), text.end(), m, re))
+        return std::nullopt;
+    auto num = [&](int i, int def) -> long long {
+        if (!m[i].matched)
+            return def;
+        return std::stoll(m[i].str());
+    };
+    const long long year = num(1, 0);
+    const long long month = num(2, 1), day = num(3, 1);
+    const long long hour = num(4, 0), minute = num(5, 0), second = num(6, 0);
+    long long ms = 0, us = 0;
+    if (m[7].matched) {
+        std::string frac = m[7].str();
+        frac.resize(6, '0'); // extra digits beyond microseconds are dropped
+        const long long all = std::stoll(frac);
+        ms = all / 1000;
+        us = all % 1000;
+    }
+    if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    // Days beyond the month's length are not a date.
+    int y2, m2, d2;
+    civilFromDays(daysFromCivil(year, month, day), y2, m2, d2);
+    if (m2 != month || d2 != day)
+        return std::nullopt;
+
+    if (!m[8].matched)
+        return local(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
+                     static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second),
+                     static_cast<int>(ms), static_cast<int>(us));
+
+    std::int64_t micros = fieldsToUtcMicros(year, month, day, hour, minute, second, ms, us);
+    if (m[9].matched) {
+        const long long oh = num(10, 0), om = num(11, 0);
+        if (oh > 23 || om > 59)
+            return std::nullopt;
+        const std::int64_t offset = (oh * 60 + om) * 60 * kUsPerSecond;
+        micros += (m[9].str() == "-") ? offset : -offset;
+    }
+    return DateTime(micros, true);
+}
+
+} // namespace talvorin
