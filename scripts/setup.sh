@@ -8,7 +8,7 @@ APT_PACKAGES=(
   build-essential cmake ninja-build clang lld libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-multimedia-dev qt6-svg-dev
-  qt6-translations-l10n qt6-qpa-plugins libqt6svg6 libgl-dev
+  python3 tzdata qt6-translations-l10n qt6-qpa-plugins libqt6svg6 libgl-dev
   fonts-noto-cjk fonts-noto-core fonts-dejavu-core
   xvfb xauth x11-utils openssl imagemagick sox nodejs npm
 )
