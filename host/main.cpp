@@ -1,1 +1,47 @@
-int main() { return 0; }
+// The terminal program: one window, the native plugins, the app library
+// loaded from data/app.so beside the program, and the event loop.
+
+#include "native_plugins_qt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+using AppMain = int (*)(QWidget*, talvorin::NativePluginRegistry*);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The app's preference folder is named after these.
+    QApplication::setOrganizationName(QStringLiteral("Talvorin"));
+    QApplication::setApplicationName(QStringLiteral("talvorin"));
+
+    // Declared before the window: the app's root, a child of the window,
+    // uses the plugins until the window is gone.
+    talvorin::NativePluginRegistry plugins = talvorin::host::createQtPlugins();
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("talvorin"));
+    window.resize(1280, 720);
+    window.move(10, 10);
+
+    const QString libraryPath =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so"));
+    QLibrary library(libraryPath);
+    auto appMain = reinterpret_cast<AppMain>(library.resolve("talvorin_app_main"));
+    if (!appMain) {
+        std::fprintf(stderr, "talvorin: cannot load %s: %s\n", qPrintable(libraryPath),
+                     qPrintable(library.errorString()));
+        return 1;
+    }
+    if (appMain(&window, &plugins) != 0) {
+        std::fprintf(stderr, "talvorin: the app did not start\n");
+        return 1;
+    }
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,57 @@
+#include "app_scope.h"
+
+#include "platform/coalesced_call.h"
+#include "services/locale_provider.h"
+#include "services/printing_service.h"
+#include "services/socket_service.h"
+
+namespace talvorin {
+
+AppScope::AppScope(NativePluginRegistry& plugins, PreferenceStore& preferences,
+                   Factories factories, QObject* parent)
+    : QObject(parent), plugins_(plugins), preferences_(preferences),
+      factories_(std::move(factories)) {
+    rebindPrinting_ = new CoalescedCall(
+        [this] {
+            if (printing_ && socket_)
+                printing_->bindSocketService(socket_.get());
+        },
+        this);
+}
+
+AppScope::~AppScope() {
+    // Reverse order of dependency: printing reads the socket service.
+    printing_.reset();
+    socket_.reset();
+    locale_.reset();
+}
+
+SocketService& AppScope::socket() {
+    if (!socket_) {
+        socket_ = factories_.socket ? factories_.socket(*this)
+                                    : std::make_unique<SocketService>(*this);
+        QObject::connect(socket_.get(), &SocketService::changed, rebindPrinting_,
+                         [this] { rebindPrinting_->request(); });
+        socket_->connect();
+    }
+    return *socket_;
+}
+
+PrintingService& AppScope::printing() {
+    if (!printing_) {
+        SocketService& s = socket();
+        printing_ = factories_.printing ? factories_.printing(*this)
+                                        : std::make_unique<PrintingService>(*this);
+        printing_->bindSocketService(&s);
+        Q_EMIT printingCreated();
+    }
+    return *printing_;
+}
+
+LocaleProvider& AppScope::locale() {
+    if (!locale_)
+        locale_ = factories_.locale ? factories_.locale(*this) : std::make_unique<LocaleProvider>();
+    return *locale_;
+}
+
+} // namespace talvorin
