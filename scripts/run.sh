@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the terminal and runs it against the demo store: the test peer with
+# its sample menu, orders and staff, on a loopback port. The demo keeps its
+# preferences in build/demo-home, away from a real terminal's settings.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+"$root/scripts/setup.sh"
+
+port=${TALVORIN_DEMO_PORT:-3001}
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" --target talvorin app -j "$(nproc)"
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+# The demo store.
+log="$root/build/demo-store.log"
+node "$root/tests/peer/server.js" --port "$port" --demo >"$log" 2>&1 </dev/null &
+pids+=($!)
+for _ in $(seq 1 100); do
+  grep -q '^LISTENING' "$log" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '^LISTENING' "$log" || { echo "run: the demo store did not start:"; cat "$log"; exit 1; }
+echo "run: demo store at http://127.0.0.1:$port (log: $log)"
+
+# Point the terminal at it through its "custom_server_url" preference.
+export XDG_DATA_HOME="$root/build/demo-home"
+prefs="$XDG_DATA_HOME/Talvorin/talvorin/shared_preferences.json"
+mkdir -p "$(dirname "$prefs")"
+python3 - "$prefs" "http://127.0.0.1:$port" <<'PY'
+import json, os, sys, tempfile
+path, url = sys.argv[1], sys.argv[2]
+try:
+    with open(path, encoding="utf-8") as f:
+        prefs = json.load(f)
+    if not isinstance(prefs, dict):
+        prefs = {}
+except (OSError, ValueError):
+    prefs = {}
+prefs["custom_server_url"] = url
+fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path))
+with os.fdopen(fd, "w", encoding="utf-8") as f:
+    json.dump(prefs, f, ensure_ascii=False, indent=2)
+os.replace(tmp, path)
+PY
+
+# No desktop session (a server, a container): use a virtual display.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  display=":${TALVORIN_XVFB_DISPLAY:-77}"
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  export DISPLAY="$display"
+  sleep 1
+  echo "run: no display found; the terminal runs on the virtual display $display"
+fi
+
+"$root/build/talvorin" "$@"
