@@ -9,7 +9,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-multimedia-dev qt6-svg-dev
   python3 tzdata qt6-translations-l10n qt6-qpa-plugins libqt6svg6 libgl-dev
-  fonts-noto-cjk fonts-noto-core fonts-dejavu-core
+  fonts-noto-cjk fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth x11-utils openssl imagemagick sox nodejs npm
 )
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace talvorin {
+
+class AppScope;
+
+/// The app's home: the page a self-order kiosk shows all day. For now the
+/// frame holds the app bar with the language menu; the menu pages, the cart
+/// and the staff entrance are added to it step by step.
+class CustomerScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomerScreen(AppScope& scope, QWidget* parent = nullptr);
+
+    /// The five UI languages as the language menu lists them.
+    static QStringList languageMenuEntries();
+
+private:
+    void refresh();
+
+    AppScope& scope_;
+    QLabel* title_ = nullptr;
+    QLabel* body_ = nullptr;
+    QToolButton* languageButton_ = nullptr;
+};
+
+} // namespace talvorin

@@ -1,0 +1,145 @@
+#include "app/recording_services.h"
+#include "app_scope.h"
+#include "platform/preference_store.h"
+#include "platform/ui/main_window_frame.h"
+#include "platform/ui/page_stack.h"
+#include "screens/customer_screen.h"
+#include "services/locale_provider.h"
+#include "support/fake_plugins.h"
+#include "support/temp_dir.h"
+#include "talvorin_app.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidget>
+
+using namespace talvorin;
+
+namespace {
+
+class RootTest : public test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
+        AppScope::Factories f;
+        f.socket = [this](AppScope& s) {
+            auto p = std::make_unique<test::RecordingSocketService>(s);
+            socket = p.get();
+            return p;
+        };
+        f.locale = [](AppScope&) {
+            const QLocale en(QStringLiteral("en_US"));
+            return std::make_unique<LocaleProvider>(LocaleProvider::Platform{
+                [en] { return QList<QLocale>{en}; }, [] { return QUrl(); }});
+        };
+        scope = std::make_unique<AppScope>(plugins.registry, *prefs, f);
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 720);
+    }
+    void TearDown() override {
+        root.reset();
+        window.reset();
+        scope.reset();
+    }
+    void start() { root = std::make_unique<TalvorinApp>(*scope, window.get()); }
+    void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    test::FakePlugins plugins;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<TalvorinApp> root;
+    test::RecordingSocketService* socket = nullptr;
+};
+
+TEST_F(RootTest, FirstBuildCreatesLocaleAndSocketAndShowsTheCustomerScreen) {
+    start();
+    ASSERT_TRUE(scope->hasLocale());
+    ASSERT_TRUE(scope->hasSocket());
+    EXPECT_EQ(socket->connectCalls, 1) << "told to connect at the first build, without waiting";
+    ASSERT_EQ(socket->setLocaleCalls.size(), 1u);
+    EXPECT_EQ(socket->setLocaleCalls.back(), AppLocale::en());
+    ASSERT_NE(root->frame(), nullptr);
+    EXPECT_EQ(root->frame()->pageStack()->root(), root->home());
+    EXPECT_NE(qobject_cast<CustomerScreen*>(root->home()), nullptr);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_FALSE(window->grab().isNull());
+}
+
+TEST_F(RootTest, LocaleChangesRebuildAndReachTheSocketService) {
+    start();
+    scope->locale().setLocale(AppLocale::ja());
+    scope->locale().setLocale(AppLocale::ko());
+    EXPECT_EQ(root->buildCount(), 1) << "rebuilds wait for the event loop";
+    settle();
+    EXPECT_EQ(root->buildCount(), 2) << "one rebuild for both notifications";
+    EXPECT_EQ(socket->setLocaleCalls.back(), AppLocale::ko());
+    EXPECT_EQ(socket->announcementLocale(), AppLocale::ko());
+
+    // The same value again still rebuilds and is passed on again.
+    const size_t calls = socket->setLocaleCalls.size();
+    scope->locale().setLocale(AppLocale::ko());
+    settle();
+    EXPECT_EQ(root->buildCount(), 3);
+    EXPECT_EQ(socket->setLocaleCalls.size(), calls + 1);
+    EXPECT_EQ(socket->setLocaleCalls.back(), AppLocale::ko());
+    EXPECT_EQ(root->frame()->pageStack()->depth(), 1) << "the home page is built once";
+}
+
+TEST_F(RootTest, ToolkitTextsFollowTheUiLanguage) {
+    start();
+    struct Case {
+        AppLocale locale;
+        const char* cancel;
+    } cases[] = {
+        {AppLocale::ja(), "キャンセル"},
+        {AppLocale::ko(), "취소"},
+        {AppLocale::zh(), "取消"},
+        {AppLocale::zhHant(), "取消"},
+        {AppLocale::en(), "Cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.toString().toStdString());
+        scope->locale().setLocale(c.locale);
+        settle();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+    }
+}
+
+TEST_F(RootTest, CustomerOnlyTerminalNeverCreatesAPrintingService) {
+    start();
+    window->show();
+    for (int i = 0; i < 5; ++i)
+        socket->notify();
+    scope->locale().setLocale(AppLocale::zh());
+    settle();
+    EXPECT_FALSE(scope->hasPrinting());
+}
+
+TEST_F(RootTest, LanguageMenuOfTheHomeSetsTheLocale) {
+    start();
+    auto* button = root->home()->findChild<QToolButton*>(QStringLiteral("language_menu_button"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->menu(), nullptr);
+    const QList<QAction*> actions = button->menu()->actions();
+    ASSERT_EQ(actions.size(), 5);
+    actions[2]->trigger();
+    EXPECT_EQ(scope->locale().locale(), AppLocale::zhHant());
+    actions[3]->trigger();
+    EXPECT_EQ(scope->locale().locale(), AppLocale::ja());
+    settle();
+    EXPECT_EQ(socket->setLocaleCalls.back(), AppLocale::ja());
+    EXPECT_EQ(CustomerScreen::languageMenuEntries(),
+              (QStringList{QStringLiteral("English"), QStringLiteral("简体中文"),
+                           QStringLiteral("繁體中文"), QStringLiteral("日本語"),
+                           QStringLiteral("한국어")}));
+}
+
+} // namespace
