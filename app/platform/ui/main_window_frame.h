@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+namespace talvorin::ui {
+
+class PageStack;
+class SnackBarHost;
+
+/// What a top-level window is filled with: the page stack, the snack-bar
+/// host and the layer that dialogs and bottom sheets are put on. The pieces
+/// live as long as the frame, so a snack bar outlives the page that asked
+/// for it and overlays outlive the widget that opened them.
+///
+/// Destroying the frame first dismisses its open dialogs and sheets (their
+/// result callbacks run with a null result while the pages still exist), then
+/// drops the pages.
+class MainWindowFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindowFrame(QWidget* parent = nullptr);
+    ~MainWindowFrame() override;
+
+    /// Creates a frame that fills `window` (a zero-margin layout is set on the
+    /// window; the window must not have a layout yet).
+    static MainWindowFrame* fill(QWidget* window);
+    /// The frame that holds `widget` (or is it), else null.
+    static MainWindowFrame* of(const QWidget* widget);
+
+    PageStack* pageStack() const { return pageStack_; }
+    SnackBarHost* snackBars() const { return snackBars_; }
+
+private:
+    PageStack* pageStack_ = nullptr;
+    SnackBarHost* snackBars_ = nullptr;
+};
+
+} // namespace talvorin::ui

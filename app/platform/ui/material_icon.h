@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+class QPainter;
+class QRectF;
+
+namespace talvorin::ui {
+
+/// A small set of Material-style icons drawn as vectors (no icon font is
+/// installed on the terminals). Icons scale to any size and fade in the
+/// disabled mode.
+class MaterialIcon {
+public:
+    enum Kind {
+        ArrowBack,
+        Close,
+        Check,
+        CheckCircle,
+        ChevronLeft,
+        ChevronRight,
+        ChevronUp,
+        ChevronDown,
+        Add,
+        Remove,
+        Menu,
+        MoreVert,
+        Calendar,
+        Clock,
+        Warning,
+        Info,
+        Error,
+        Print,
+        Delete,
+        Edit,
+        Search,
+        Refresh,
+    };
+
+    static QIcon icon(Kind kind, const QColor& color);
+    /// Draws the icon into `rect` (a square is best; the drawing keeps its
+    /// aspect ratio and is centred).
+    static void paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color);
+};
+
+} // namespace talvorin::ui
