@@ -1,0 +1,64 @@
+#include "models/order_item.h"
+
+#include "models/json_read.h"
+
+namespace talvorin {
+
+using namespace jsonread;
+
+ReadResult<OrderItem> OrderItem::fromJson(const Json& json) {
+    static const Json emptyMap = Json::object();
+    const Json* menuValue = member(json, "menuItem");
+    const Json& menuMap = (menuValue && menuValue->is_object()) ? *menuValue : emptyMap;
+
+    OrderItem line;
+    const Json* takeaway = member(json, "isTakeaway");
+    line.isTakeaway =
+        hasValue(takeaway) ? truthOf(takeaway) : truthOf(member(menuMap, "isTakeaway"));
+    line.isDeducted = truthOf(member(json, "isDeducted"));
+
+    auto menu = MenuItem::fromJson(menuMap);
+    if (!menu.ok())
+        return ReadResult<OrderItem>::failure(QStringLiteral("menuItem.") + menu.error());
+    line.menuItem = std::move(menu).value();
+
+    if (const Json* options = member(json, "selectedOptions"); options && options->is_object()) {
+        TextMap map;
+        for (const auto& [key, value] : options->items()) {
+            if (auto text = textOf(&value))
+                map.insert(fromUtf8(key), *text);
+        }
+        line.selectedOptions = std::move(map);
+    }
+
+    const auto idText = textOf(member(json, "id"));
+    line.createdAt = dateOf(member(json, "createdAt"));
+    if (!line.createdAt && idText)
+        line.createdAt = stampFromLineId(*idText);
+    line.id = idText.value_or(QString());
+    line.status = statusOf(member(json, "status"));
+    line.finishedAt = dateOf(member(json, "finishedAt"));
+    line.operatorName = textOf(member(json, "operator"));
+    return ReadResult<OrderItem>::success(std::move(line));
+}
+
+Json OrderItem::toJson() const {
+    Json j = Json::object();
+    j["id"] = toUtf8(id);
+    j["menuItem"] = menuItem.toJson();
+    j["selectedOptions"] = selectedOptions ? selectedOptions->toJson() : Json(nullptr);
+    j["status"] = toUtf8(orderStatusName(status));
+    j["finishedAt"] = writeDate(finishedAt);
+    j["operator"] = writeText(operatorName);
+    j["isTakeaway"] = isTakeaway;
+    j["isDeducted"] = isDeducted;
+    j["createdAt"] = writeDate(createdAt);
+    return j;
+}
+
+const TextMap& OrderItem::options() const {
+    static const TextMap empty;
+    return selectedOptions ? *selectedOptions : empty;
+}
+
+} // namespace talvorin

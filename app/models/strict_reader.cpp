@@ -1,0 +1,150 @@
+#include "models/strict_reader.h"
+
+#include <limits>
+
+namespace talvorin::jsonread {
+namespace {
+
+QString keyText(std::string_view key) {
+    return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+} // namespace
+
+StrictObject::StrictObject(const Json& json)
+    : json_(json) {
+    if (!json.is_object())
+        throw StrictReadError{QStringLiteral("must be a map (found ") + kindOf(json) +
+                              QLatin1Char(')')};
+}
+
+void StrictObject::fail(std::string_view key, const QString& reason) {
+    throw StrictReadError{keyText(key) + QStringLiteral(": ") + reason};
+}
+
+void StrictObject::failKind(std::string_view key, const QString& expected, const Json* found) {
+    fail(key, QStringLiteral("must be ") + expected + QStringLiteral(" (found ") +
+                  (found ? kindOf(*found) : QStringLiteral("nothing")) + QLatin1Char(')'));
+}
+
+QString StrictObject::requireText(std::string_view key) const {
+    const Json* v = get(key);
+    if (!v || !v->is_string())
+        failKind(key, QStringLiteral("text"), v);
+    return fromUtf8(v->get_ref<const std::string&>());
+}
+
+QString StrictObject::textOr(std::string_view key, const QString& fallback) const {
+    const Json* v = get(key);
+    if (!hasValue(v))
+        return fallback;
+    if (!v->is_string())
+        failKind(key, QStringLiteral("text"), v);
+    return fromUtf8(v->get_ref<const std::string&>());
+}
+
+std::optional<QString> StrictObject::optionalText(std::string_view key) const {
+    const Json* v = get(key);
+    if (!hasValue(v))
+        return std::nullopt;
+    if (!v->is_string())
+        failKind(key, QStringLiteral("text"), v);
+    return fromUtf8(v->get_ref<const std::string&>());
+}
+
+double StrictObject::requireNumber(std::string_view key) const {
+    const Json* v = get(key);
+    if (!v || !v->is_number())
+        failKind(key, QStringLiteral("a number"), v);
+    return v->get<double>();
+}
+
+std::optional<double> StrictObject::optionalNumber(std::string_view key) const {
+    const Json* v = get(key);
+    if (!hasValue(v))
+        return std::nullopt;
+    if (!v->is_number())
+        failKind(key, QStringLiteral("a number"), v);
+    return v->get<double>();
+}
+
+std::optional<bool> StrictObject::optionalBool(std::string_view key) const {
+    const Json* v = get(key);
+    if (!hasValue(v))
+        return std::nullopt;
+    if (!v->is_boolean())
+        failKind(key, QStringLiteral("a truth value"), v);
+    return v->get<bool>();
+}
+
+std::optional<DateTime> StrictObject::optionalDate(std::string_view key) const {
+    const Json* v = get(key);
+    if (!hasValue(v))
+        return std::nullopt;
+    if (!v->is_string())
+        failKind(key, QStringLiteral("ISO-8601 text"), v);
+    auto date = parseDate(v->get_ref<const std::string&>());
+    if (!date)
+        fail(key, QStringLiteral("must be an ISO-8601 date or date-time"));
+    return date;
+}
+
+LanguageMap StrictObject::languageMap(std::string_view key) const {
+    const Json* v = get(key);
+    LanguageMap map;
+    if (!hasValue(v))
+        return map;
+    if (!v->is_object())
+        failKind(key, QStringLiteral("a map of texts"), v);
+    for (const auto& [lang, text] : v->items()) {
+        if (!text.is_string())
+            fail(key, QStringLiteral("must be a map of texts (\"") + fromUtf8(lang) +
+                          QStringLiteral("\" holds ") + kindOf(text) + QLatin1Char(')'));
+        map.insert(fromUtf8(lang), fromUtf8(text.get_ref<const std::string&>()));
+    }
+    return map;
+}
+
+std::optional<QList<int>> StrictObject::optionalIntList(std::string_view key) const {
+    const Json* v = get(key);
+    if (!hasValue(v))
+        return std::nullopt;
+    if (!v->is_array())
+        failKind(key, QStringLiteral("a list of whole numbers"), v);
+    QList<int> out;
+    out.reserve(static_cast<qsizetype>(v->size()));
+    for (const Json& e : *v) {
+        bool fits = false;
+        if (e.is_number_integer() && !e.is_number_unsigned()) {
+            const auto n = e.get<std::int64_t>();
+            fits = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+        } else if (e.is_number_unsigned()) {
+            fits = e.get<std::uint64_t>() <=
+                   static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+        } else {
+            failKind(key, QStringLiteral("a list of whole numbers"), &e);
+        }
+        if (!fits)
+            fail(key, QStringLiteral("holds a whole number out of range"));
+        out.append(e.get<int>());
+    }
+    return out;
+}
+
+std::optional<QStringList> StrictObject::optionalTextList(std::string_view key) const {
+    const Json* v = get(key);
+    if (!hasValue(v))
+        return std::nullopt;
+    if (!v->is_array())
+        failKind(key, QStringLiteral("a list of texts"), v);
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(v->size()));
+    for (const Json& e : *v) {
+        if (!e.is_string())
+            failKind(key, QStringLiteral("a list of texts"), &e);
+        out.append(fromUtf8(e.get_ref<const std::string&>()));
+    }
+    return out;
+}
+
+} // namespace talvorin::jsonread

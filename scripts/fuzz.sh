@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the records with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for a bounded time.
+# Exits non-zero on any crash, hang, leak, sanitizer report or broken round
+# trip; the input that caused it is kept under build-fuzz/artifacts/.
+#
+#   scripts/fuzz.sh                 60 seconds per target
+#   FUZZ_SECONDS=300 scripts/fuzz.sh
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build-fuzz"
+seconds="${FUZZ_SECONDS:-60}"
+
+CXX_COMPILER="${FUZZ_CXX:-clang++}"
+command -v "$CXX_COMPILER" >/dev/null || { echo "fuzz: $CXX_COMPILER not found" >&2; exit 1; }
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+
+cmake -S "$here/fuzz" -B "$build" "${generator[@]}" \
+  -DCMAKE_CXX_COMPILER="$CXX_COMPILER" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel
+
+# The committed seeds stay as they are; new finds go to a working corpus.
+mkdir -p "$build/corpus" "$build/artifacts"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:symbolize=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# A device zone with daylight-saving time, so that skipped and repeated local
+# times go through the readers (the round-trip check holds there too: the
+# written form is a fixed point after one round).
+export TZ="${FUZZ_TZ:-America/New_York}"
+
+status=0
+for target in record_readers_fuzz; do
+  echo "fuzz: running $target for ${seconds}s"
+  if ! "$build/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+        -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
+        "$build/corpus" "$here/fuzz/corpus" 2>"$build/$target.log"; then
+    echo "fuzz: $target FAILED; last lines of $build/$target.log:" >&2
+    tail -n 60 "$build/$target.log" >&2
+    status=1
+  else
+    grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$build/$target.log" || true
+  fi
+done
+exit $status
