@@ -196,6 +196,9 @@ std::optional<DateTime> DateTime::tryParse(std::string_view text) {
     }
     if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
+    // Beyond these years the instant no longer fits the microsecond counter.
+    if (year < -271820 || year > 275759)
+        return std::nullopt;
     // Days beyond the month's length are not a date.
     int y2, m2, d2;
     civilFromDays(daysFromCivil(year, month, day), y2, m2, d2);

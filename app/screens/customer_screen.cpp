@@ -2,9 +2,10 @@
 
 #include "app_scope.h"
 #include "platform/coalesced_call.h"
+#include "platform/ui/app_bar.h"
+#include "platform/ui/theme.h"
 #include "services/locale_provider.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -24,24 +25,16 @@ CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("customer_app_bar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#customer_app_bar { background: #2196F3; }"
-                                      "#customer_app_bar QLabel, #customer_app_bar QToolButton {"
-                                      " color: white; font-size: 20px; background: transparent;"
-                                      " border: none; }"));
-    bar->setFixedHeight(56);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 0, 8, 0);
-    auto* leading = new QWidget(bar);
-    leading->setFixedWidth(160);
-    title_ = new QLabel(bar);
-    title_->setAlignment(Qt::AlignCenter);
-    languageButton_ = new QToolButton(bar);
+    appBar_ = new ui::AppBar(QString(), this);
+    appBar_->setLeading(ui::AppBar::Leading::None);
+
+    languageButton_ = new QToolButton(appBar_);
     languageButton_->setObjectName(QStringLiteral("language_menu_button"));
-    languageButton_->setText(QStringLiteral("🌐"));
+    languageButton_->setIcon(ui::MaterialIcon::icon(ui::MaterialIcon::Language, Qt::white));
+    languageButton_->setIconSize(QSize(24, 24));
+    languageButton_->setAutoRaise(true);
     languageButton_->setPopupMode(QToolButton::InstantPopup);
+    languageButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(languageButton_);
     const QList<AppLocale> locales = LocaleProvider::supportedLocales();
     const QStringList names = languageMenuEntries();
@@ -50,21 +43,16 @@ CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
         menu->addAction(names[i], this, [this, locale] { scope_.locale().setLocale(locale); });
     }
     languageButton_->setMenu(menu);
-    auto* trailing = new QWidget(bar);
-    trailing->setFixedWidth(160);
-    auto* trailingLayout = new QHBoxLayout(trailing);
-    trailingLayout->setContentsMargins(0, 0, 0, 0);
-    trailingLayout->addStretch();
-    trailingLayout->addWidget(languageButton_);
-    barLayout->addWidget(leading);
-    barLayout->addWidget(title_, 1);
-    barLayout->addWidget(trailing);
+    appBar_->addTrailingWidget(languageButton_);
 
     body_ = new QLabel(this);
+    body_->setObjectName(QStringLiteral("customer_screen_body"));
     body_->setAlignment(Qt::AlignCenter);
-    body_->setStyleSheet(QStringLiteral("color: #5f6368; font-size: 18px;"));
+    QPalette palette = body_->palette();
+    palette.setColor(QPalette::WindowText, ui::Theme::current().colors().onSurfaceVariant);
+    body_->setPalette(palette);
 
-    layout->addWidget(bar);
+    layout->addWidget(appBar_);
     layout->addWidget(body_, 1);
 
     auto* refresh = new CoalescedCall([this] { this->refresh(); }, this);
@@ -76,7 +64,7 @@ CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
 void CustomerScreen::refresh() {
     const AppLocale locale = scope_.locale().locale();
     const int index = LocaleProvider::supportedLocales().indexOf(locale);
-    title_->setText(QStringLiteral("Talvorin"));
+    appBar_->setTitle(QStringLiteral("Talvorin"));
     body_->setText(index >= 0 ? languageMenuEntries().at(index) : QString());
 }
 

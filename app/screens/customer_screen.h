@@ -8,6 +8,9 @@ class QToolButton;
 namespace talvorin {
 
 class AppScope;
+namespace ui {
+class AppBar;
+}
 
 /// The app's home: the page a self-order kiosk shows all day. For now the
 /// frame holds the app bar with the language menu; the menu pages, the cart
@@ -24,7 +27,7 @@ private:
     void refresh();
 
     AppScope& scope_;
-    QLabel* title_ = nullptr;
+    ui::AppBar* appBar_ = nullptr;
     QLabel* body_ = nullptr;
     QToolButton* languageButton_ = nullptr;
 };

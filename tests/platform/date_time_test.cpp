@@ -40,6 +40,10 @@ TEST(DateTimeParse, AcceptsIsoFormsAndRejectsTheRest) {
         {"2025-01-01T10:00:00+25:00", false, false, nullptr},
         {"2025-01-01T10:00:00 junk", false, false, nullptr},
         {" 2025-01-01", false, false, nullptr},
+        // six-digit years beyond the representable range
+        {"999999-01-01", false, false, nullptr},
+        {"-999999-01-01T00:00:00Z", false, false, nullptr},
+        {"+275000-01-01T00:00:00Z", true, true, "+275000-01-01T00:00:00.000Z"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

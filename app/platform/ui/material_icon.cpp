@@ -145,6 +145,16 @@ void _draw(QPainter& p, MaterialIcon::Kind kind, const QColor& color) {
         p.drawPolyline(QPolygonF({QPointF(15.5, 3.5), QPointF(16.5, 6.5), QPointF(13.5, 8)}));
         break;
     }
+    case MaterialIcon::Language: {
+        // A globe: the outline, two meridians and two parallels.
+        p.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawEllipse(QPointF(12, 12), 4, 9);
+        p.drawLine(QPointF(3, 12), QPointF(21, 12));
+        p.drawLine(QPointF(4.5, 7.5), QPointF(19.5, 7.5));
+        p.drawLine(QPointF(4.5, 16.5), QPointF(19.5, 16.5));
+        break;
+    }
     }
 }
 

@@ -36,6 +36,7 @@ public:
         Edit,
         Search,
         Refresh,
+        Language,
     };
 
     static QIcon icon(Kind kind, const QColor& color);
