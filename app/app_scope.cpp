@@ -1,5 +1,6 @@
 #include "app_scope.h"
 
+#include "generated/app_localizations.h"
 #include "platform/coalesced_call.h"
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
@@ -53,5 +54,7 @@ LocaleProvider& AppScope::locale() {
         locale_ = factories_.locale ? factories_.locale(*this) : std::make_unique<LocaleProvider>();
     return *locale_;
 }
+
+const AppLocalizations& AppScope::l10n() { return AppLocalizations::of(locale().locale()); }
 
 } // namespace talvorin

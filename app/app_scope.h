@@ -7,6 +7,7 @@
 
 namespace talvorin {
 
+class AppLocalizations;
 class CoalescedCall;
 class LocaleProvider;
 class PreferenceStore;
@@ -41,6 +42,9 @@ public:
     SocketService& socket();
     PrintingService& printing();
     LocaleProvider& locale();
+    /// The message catalogue of the current UI language (read it again after
+    /// every change notification of locale()).
+    const AppLocalizations& l10n();
 
     bool hasSocket() const { return socket_ != nullptr; }
     bool hasPrinting() const { return printing_ != nullptr; }

@@ -2,6 +2,7 @@
 // window to the root application.
 
 #include "app_scope.h"
+#include "generated/app_localizations.h"
 #include "platform/my_http_overrides.h"
 #include "platform/native_plugins.h"
 #include "platform/preference_store.h"
@@ -34,6 +35,7 @@ public:
     AppRoot(QWidget* window, NativePluginRegistry& plugins)
         : QObject(window), scope_(plugins, preferences_) {
         MyHttpOverrides::install(preferences_);
+        AppLocalizations::setStoreTexts(StoreTexts::fromPreferences(preferences_));
         app_ = std::make_unique<TalvorinApp>(scope_, window);
     }
     ~AppRoot() override { app_.reset(); }

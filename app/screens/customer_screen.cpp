@@ -1,6 +1,7 @@
 #include "screens/customer_screen.h"
 
 #include "app_scope.h"
+#include "generated/app_localizations.h"
 #include "platform/coalesced_call.h"
 #include "platform/ui/app_bar.h"
 #include "platform/ui/theme.h"
@@ -64,7 +65,7 @@ CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
 void CustomerScreen::refresh() {
     const AppLocale locale = scope_.locale().locale();
     const int index = LocaleProvider::supportedLocales().indexOf(locale);
-    appBar_->setTitle(QStringLiteral("Talvorin"));
+    appBar_->setTitle(scope_.l10n().customerMenu());
     body_->setText(index >= 0 ? languageMenuEntries().at(index) : QString());
 }
 

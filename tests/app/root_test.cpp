@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QWidget>
@@ -91,6 +92,13 @@ TEST_F(RootTest, LocaleChangesRebuildAndReachTheSocketService) {
     EXPECT_EQ(socket->setLocaleCalls.size(), calls + 1);
     EXPECT_EQ(socket->setLocaleCalls.back(), AppLocale::ko());
     EXPECT_EQ(root->frame()->pageStack()->depth(), 1) << "the home page is built once";
+    // The home reads its texts from the catalogue of the new language.
+    auto* title = root->home()->findChild<QLabel*>(QStringLiteral("app_bar_title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("메뉴"));
+    scope->locale().setLocale(AppLocale::zhHant());
+    settle();
+    EXPECT_EQ(title->text(), QStringLiteral("菜單"));
 }
 
 TEST_F(RootTest, ToolkitTextsFollowTheUiLanguage) {
