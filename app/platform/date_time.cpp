@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <regex>
 
 namespace talvorin {
 namespace {
@@ -169,35 +168,159 @@ std::string DateTime::toIso8601String() const {
     return s;
 }
 
+namespace {
+
+// The pieces of an ISO-8601 text, as the grammar below reads them:
+//   [+-]YYYY[YY] [-]MM [-]DD [ (T| ) hh [[:]mm [[:]ss [(.|,)fraction]]] [zone] ]
+//   zone: [ ]Z | [ ](+|-)hh[[:]mm]
+struct IsoParts {
+    long long year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    long long fraction = 0; // microseconds
+    bool hasZone = false;
+    bool offsetNegative = false;
+    long long offsetHours = 0, offsetMinutes = 0;
+    bool hasOffset = false;
+};
+
+class IsoScanner {
+public:
+    explicit IsoScanner(std::string_view t) : t_(t) {}
+    bool atEnd() const { return i_ == t_.size(); }
+    bool peek(char c) const { return i_ < t_.size() && t_[i_] == c; }
+    bool take(char c) {
+        if (!peek(c))
+            return false;
+        ++i_;
+        return true;
+    }
+    bool digitAhead() const { return i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9'; }
+    // Exactly `n` digits.
+    bool digits(int n, long long& out) {
+        long long v = 0;
+        for (int k = 0; k < n; ++k) {
+            if (!digitAhead())
+                return false;
+            v = v * 10 + (t_[i_++] - '0');
+        }
+        out = v;
+        return true;
+    }
+    // A run of digits, keeping the first `keep` of them (padded with zeros).
+    bool fractionDigits(int keep, long long& out) {
+        if (!digitAhead())
+            return false;
+        long long v = 0;
+        int n = 0;
+        while (digitAhead()) {
+            if (n < keep)
+                v = v * 10 + (t_[i_] - '0');
+            ++n;
+            ++i_;
+        }
+        for (; n < keep; ++n)
+            v *= 10;
+        out = v;
+        return true;
+    }
+    size_t pos() const { return i_; }
+
+private:
+    std::string_view t_;
+    size_t i_ = 0;
+};
+
+bool scanIso(std::string_view text, IsoParts& p) {
+    IsoScanner s(text);
+    bool negativeYear = false;
+    if (s.take('-'))
+        negativeYear = true;
+    else
+        s.take('+');
+    // Four to six year digits: all of the leading run when a dash follows
+    // it ("2025-03-01"), else the run less the month and day ("20250301").
+    size_t run = 0;
+    while (run < text.size() - s.pos() && text[s.pos() + run] >= '0' && text[s.pos() + run] <= '9')
+        ++run;
+    const bool dashed = s.pos() + run < text.size() && text[s.pos() + run] == '-';
+    const long long yearDigits = dashed ? static_cast<long long>(run) : static_cast<long long>(run) - 4;
+    if (yearDigits < 4 || yearDigits > 6)
+        return false;
+    long long year = 0;
+    if (!s.digits(static_cast<int>(yearDigits), year))
+        return false;
+    p.year = negativeYear ? -year : year;
+    s.take('-');
+    if (!s.digits(2, p.month))
+        return false;
+    s.take('-');
+    if (!s.digits(2, p.day))
+        return false;
+    if (s.atEnd())
+        return true;
+    if (!s.take('T') && !s.take(' '))
+        return false;
+    if (!s.digits(2, p.hour))
+        return false;
+    auto zone = [&]() -> bool {
+        // [ ]Z | [ ](+|-)hh[[:]mm]
+        s.take(' ');
+        if (s.take('Z') || s.take('z')) {
+            p.hasZone = true;
+            return s.atEnd();
+        }
+        if (s.peek('+') || s.peek('-')) {
+            p.offsetNegative = s.peek('-');
+            s.take('+') || s.take('-');
+            if (!s.digits(2, p.offsetHours))
+                return false;
+            if (!s.atEnd()) {
+                s.take(':');
+                if (!s.digits(2, p.offsetMinutes))
+                    return false;
+            }
+            p.hasZone = p.hasOffset = true;
+            return s.atEnd();
+        }
+        return false;
+    };
+    if (s.atEnd())
+        return true;
+    if (!s.peek(' ') && !s.peek('Z') && !s.peek('z') && !s.peek('+') && !s.peek('-')) {
+        s.take(':');
+        if (!s.digits(2, p.minute))
+            return false;
+        if (s.atEnd())
+            return true;
+        if (!s.peek(' ') && !s.peek('Z') && !s.peek('z') && !s.peek('+') && !s.peek('-')) {
+            s.take(':');
+            if (!s.digits(2, p.second))
+                return false;
+            if (s.take('.') || s.take(',')) {
+                if (!s.fractionDigits(6, p.fraction))
+                    return false;
+            }
+            if (s.atEnd())
+                return true;
+        }
+    }
+    return zone();
+}
+
+} // namespace
+
 std::optional<DateTime> DateTime::tryParse(std::string_view text) {
-    // Date, then an optional time with optional fraction and zone.
-    static const std::regex re(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)");
     if (text.size() > 64)
         return std::nullopt;
-    std::match_results<std::string_view::const_iterator> m;
-    if (!std::regex_match(text.begin(), text.end(), m, re))
+    IsoParts parts;
+    if (!scanIso(text, parts))
         return std::nullopt;
-    auto num = [&](int i, int def) -> long long {
-        if (!m[i].matched)
-            return def;
-        return std::stoll(m[i].str());
-    };
-    const long long year = num(1, 0);
-    const long long month = num(2, 1), day = num(3, 1);
-    const long long hour = num(4, 0), minute = num(5, 0), second = num(6, 0);
-    long long ms = 0, us = 0;
-    if (m[7].matched) {
-        std::string frac = m[7].str();
-        frac.resize(6, '0'); // extra digits beyond microseconds are dropped
-        const long long all = std::stoll(frac);
-        ms = all / 1000;
-        us = all % 1000;
-    }
+    const long long year = parts.year, month = parts.month, day = parts.day;
+    const long long hour = parts.hour, minute = parts.minute, second = parts.second;
+    const long long ms = parts.fraction / 1000, us = parts.fraction % 1000;
     if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     // Beyond these years the instant no longer fits the microsecond counter.
-    if (year < -271820 || year > 275759)
+    if (year < -271821 || year > 275760)
         return std::nullopt;
     // Days beyond the month's length are not a date.
     int y2, m2, d2;
@@ -205,18 +328,18 @@ std::optional<DateTime> DateTime::tryParse(std::string_view text) {
     if (m2 != month || d2 != day)
         return std::nullopt;
 
-    if (!m[8].matched)
+    if (!parts.hasZone)
         return local(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
                      static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second),
                      static_cast<int>(ms), static_cast<int>(us));
 
     std::int64_t micros = fieldsToUtcMicros(year, month, day, hour, minute, second, ms, us);
-    if (m[9].matched) {
-        const long long oh = num(10, 0), om = num(11, 0);
+    if (parts.hasOffset) {
+        const long long oh = parts.offsetHours, om = parts.offsetMinutes;
         if (oh > 23 || om > 59)
             return std::nullopt;
         const std::int64_t offset = (oh * 60 + om) * 60 * kUsPerSecond;
-        micros += (m[9].str() == "-") ? offset : -offset;
+        micros += parts.offsetNegative ? offset : -offset;
     }
     return DateTime(micros, true);
 }
