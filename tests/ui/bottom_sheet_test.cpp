@@ -99,6 +99,7 @@ TEST_F(BottomSheetTest, ATapOnTheSheetItselfDoesNotDismiss) {
     QTest::mouseClick(sheet, Qt::LeftButton, {}, surface->geometry().topLeft() + QPoint(30, 5));
     EXPECT_TRUE(sheet->isOpen());
     EXPECT_EQ(log.calls(), 0);
+    sheet->close();
 }
 
 TEST_F(BottomSheetTest, ANonDismissibleSheetIgnoresScrimAndEscape) {

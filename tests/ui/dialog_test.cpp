@@ -4,6 +4,7 @@
 
 #include "ui_fixture.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +174,45 @@ TEST_F(DialogTest, FocusMovesIntoTheDialogAndBackAfterwards) {
 
     d->close(true);
     EXPECT_TRUE(search->hasFocus());
+}
+
+// The host's window: a plain widget that the frame fills, and that may refuse
+// to close (say, while an editor holds unsaved work).
+class HostWindow : public QWidget {
+public:
+    bool refuseClose = true;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (refuseClose)
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
+TEST_F(DialogTest, ClosingTheWindowDismissesButARefusedCloseDoesNot) {
+    auto window = std::make_unique<HostWindow>();
+    window->resize(640, 480);
+    MainWindowFrame* filled = MainWindowFrame::fill(window.get());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    ResultLog log;
+    Dialog::open(filled->pageStack(), QStringLiteral("Unsaved"), nullptr,
+                 {DialogAction(QStringLiteral("OK"), 1)}, log.callback());
+    EXPECT_FALSE(window->close());
+    QCoreApplication::processEvents();
+    window->hide(); // hiding is not closing
+    window->show();
+    EXPECT_EQ(log.calls(), 0);
+
+    window->refuseClose = false;
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(log.calls(), 1);
+    EXPECT_TRUE(log.results[0].isNull());
+    window.reset();
+    EXPECT_EQ(log.calls(), 1);
 }
 
 TEST(DialogOnABareWindow, DestroyingTheWindowReportsANullResult) {

@@ -4,6 +4,8 @@
 #include "platform/ui/page_stack.h"
 #include "platform/ui/snack_bar_host.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace talvorin::ui {
@@ -29,11 +31,51 @@ MainWindowFrame* MainWindowFrame::fill(QWidget* window) {
     if (!window)
         return nullptr;
     auto* frame = new MainWindowFrame(window);
+    if (QLayout* existing = window->layout()) {
+        existing->addWidget(frame);
+        return frame;
+    }
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(frame);
     return frame;
+}
+
+void MainWindowFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWidget* w = window();
+    if (w != watchedWindow_) {
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = w;
+        w->installEventFilter(this);
+    }
+}
+
+bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_) {
+        // A close event may still be refused; the window hiding after it
+        // tells that the close went through.
+        switch (event->type()) {
+        case QEvent::Close:
+            windowClosing_ = true;
+            QTimer::singleShot(0, this, [this] { windowClosing_ = false; });
+            break;
+        case QEvent::Hide:
+            if (windowClosing_) {
+                windowClosing_ = false;
+                ModalOverlay::dismissAll(this);
+            }
+            break;
+        case QEvent::Show:
+            windowClosing_ = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 MainWindowFrame* MainWindowFrame::of(const QWidget* widget) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace talvorin::ui {
@@ -12,17 +13,17 @@ class SnackBarHost;
 /// live as long as the frame, so a snack bar outlives the page that asked
 /// for it and overlays outlive the widget that opened them.
 ///
-/// Destroying the frame first dismisses its open dialogs and sheets (their
-/// result callbacks run with a null result while the pages still exist), then
-/// drops the pages.
+/// Closing the window (a close that was accepted) or destroying the frame
+/// dismisses its open dialogs and sheets: their result callbacks run with a
+/// null result while the pages still exist. Then the pages go.
 class MainWindowFrame : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindowFrame(QWidget* parent = nullptr);
     ~MainWindowFrame() override;
 
-    /// Creates a frame that fills `window` (a zero-margin layout is set on the
-    /// window; the window must not have a layout yet).
+    /// Creates a frame that fills `window`: added to the window's layout, or
+    /// to a new zero-margin layout when the window has none.
     static MainWindowFrame* fill(QWidget* window);
     /// The frame that holds `widget` (or is it), else null.
     static MainWindowFrame* of(const QWidget* widget);
@@ -30,7 +31,13 @@ public:
     PageStack* pageStack() const { return pageStack_; }
     SnackBarHost* snackBars() const { return snackBars_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QPointer<QWidget> watchedWindow_;
+    bool windowClosing_ = false;
     PageStack* pageStack_ = nullptr;
     SnackBarHost* snackBars_ = nullptr;
 };
