@@ -1,8 +1,3 @@
-#include "app_scope.h"
-#include "platform/preference_store.h"
-#include "services/locale_provider.h"
-#include "support/fake_plugins.h"
-#include "support/temp_dir.h"
 #include "app/recording_services.h"
 
 #include <QCoreApplication>
@@ -12,31 +7,7 @@ using namespace talvorin;
 
 namespace {
 
-class AppScopeTest : public test::TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
-        AppScope::Factories f;
-        f.socket = [this](AppScope& s) {
-            auto p = std::make_unique<test::RecordingSocketService>(s);
-            socket = p.get();
-            return p;
-        };
-        f.printing = [this](AppScope& s) {
-            auto p = std::make_unique<test::RecordingPrintingService>(s);
-            printing = p.get();
-            return p;
-        };
-        scope = std::make_unique<AppScope>(plugins.registry, *prefs, f);
-    }
-
-    test::FakePlugins plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::unique_ptr<AppScope> scope;
-    test::RecordingSocketService* socket = nullptr;
-    test::RecordingPrintingService* printing = nullptr;
-};
+class AppScopeTest : public test::RecordingScopeTest {};
 
 TEST_F(AppScopeTest, SlotsAreLazyAndTheSocketConnectsWhenCreated) {
     EXPECT_FALSE(scope->hasSocket());

@@ -20,23 +20,10 @@ using namespace talvorin;
 
 namespace {
 
-class RootTest : public test::TempDirTest {
+class RootTest : public test::RecordingScopeTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
-        AppScope::Factories f;
-        f.socket = [this](AppScope& s) {
-            auto p = std::make_unique<test::RecordingSocketService>(s);
-            socket = p.get();
-            return p;
-        };
-        f.locale = [](AppScope&) {
-            const QLocale en(QStringLiteral("en_US"));
-            return std::make_unique<LocaleProvider>(LocaleProvider::Platform{
-                [en] { return QList<QLocale>{en}; }, [] { return QUrl(); }});
-        };
-        scope = std::make_unique<AppScope>(plugins.registry, *prefs, f);
+        RecordingScopeTest::SetUp();
         window = std::make_unique<QWidget>();
         window->resize(1280, 720);
     }
@@ -51,12 +38,8 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    test::FakePlugins plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::unique_ptr<AppScope> scope;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<TalvorinApp> root;
-    test::RecordingSocketService* socket = nullptr;
 };
 
 TEST_F(RootTest, FirstBuildCreatesLocaleAndSocketAndShowsTheCustomerScreen) {
