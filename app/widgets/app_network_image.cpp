@@ -1,0 +1,152 @@
+#include "widgets/app_network_image.h"
+
+#include "services/image_cache_manager.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmapCache>
+
+namespace talvorin {
+
+AppNetworkImage::AppNetworkImage(Config config, QWidget* parent, ImageCacheManager* cache)
+    : QWidget(parent), config_(std::move(config)),
+      cache_(cache ? cache : &ImageCacheManager::instance()) {
+    if (config_.width && config_.height)
+        setFixedSize(qRound(*config_.width), qRound(*config_.height));
+    else if (config_.width)
+        setFixedWidth(qRound(*config_.width));
+    else if (config_.height)
+        setFixedHeight(qRound(*config_.height));
+    if (config_.imageUrl.trimmed().isEmpty()) {
+        fail(config_.imageUrl, QStringLiteral("Empty URL"));
+        return;
+    }
+    load(config_.imageUrl, false);
+}
+
+QString AppNetworkImage::defaultFallbackFor(const QString& imageUrl) {
+    const qsizetype at = imageUrl.indexOf(QLatin1String("/menu/"));
+    return (at < 0 ? imageUrl : imageUrl.left(at)) + QStringLiteral("/menu/default.webp");
+}
+
+QSize AppNetworkImage::sizeHint() const {
+    return QSize(config_.width ? qRound(*config_.width) : 160,
+                 config_.height ? qRound(*config_.height) : 100);
+}
+
+void AppNetworkImage::load(const QString& url, bool isFallback) {
+    state_ = State::Loading;
+    currentUrl_ = url;
+    pixmap_ = QPixmap();
+    setOverlay(config_.placeholderBuilder ? config_.placeholderBuilder(url) : nullptr);
+    const QString cacheName = QStringLiteral("%1|%2|%3")
+                                  .arg(url)
+                                  .arg(config_.decodeWidth.value_or(0))
+                                  .arg(config_.decodeHeight.value_or(0));
+    QPixmap decoded;
+    if (QPixmapCache::find(cacheName, &decoded)) {
+        pixmap_ = decoded;
+        state_ = State::Shown;
+        setOverlay(nullptr);
+        update();
+        Q_EMIT settled();
+        return;
+    }
+    cache_->fetch(QUrl(url), this, [this, url, isFallback](const QString& path, const QString& error) {
+        loaded(url, isFallback, path, error);
+    });
+}
+
+void AppNetworkImage::loaded(const QString& url, bool isFallback, const QString& path,
+                             const QString& error) {
+    QString failure = error;
+    if (failure.isEmpty()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QSize full = reader.size();
+        const auto dw = config_.decodeWidth, dh = config_.decodeHeight;
+        if (full.isValid() && (dw || dh)) {
+            QSize target = full;
+            if (dw && dh)
+                target = QSize(*dw, *dh);
+            else if (dw)
+                target = QSize(*dw, qMax(1, qRound(double(full.height()) * *dw / full.width())));
+            else
+                target = QSize(qMax(1, qRound(double(full.width()) * *dh / full.height())), *dh);
+            // Decoding fills the decode box by covering it, so the picture
+            // keeps its aspect ratio.
+            if (dw && dh)
+                target = full.scaled(target, Qt::KeepAspectRatioByExpanding);
+            reader.setScaledSize(target);
+        }
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            failure = QStringLiteral("Cannot decode the picture: ") + reader.errorString();
+            cache_->evict(QUrl(url));
+        } else {
+            pixmap_ = QPixmap::fromImage(image);
+            QPixmapCache::insert(QStringLiteral("%1|%2|%3")
+                                     .arg(url)
+                                     .arg(config_.decodeWidth.value_or(0))
+                                     .arg(config_.decodeHeight.value_or(0)),
+                                 pixmap_);
+        }
+    }
+    if (!failure.isEmpty()) {
+        const QString fallback = config_.fallbackUrl;
+        if (!isFallback && !fallback.isEmpty() && fallback != config_.imageUrl) {
+            load(fallback, true);
+            return;
+        }
+        fail(url, failure);
+        return;
+    }
+    state_ = State::Shown;
+    setOverlay(nullptr);
+    update();
+    Q_EMIT settled();
+}
+
+void AppNetworkImage::fail(const QString& url, const QString& error) {
+    state_ = State::Failed;
+    currentUrl_ = url;
+    error_ = error;
+    pixmap_ = QPixmap();
+    setOverlay(config_.errorBuilder ? config_.errorBuilder(url, error) : nullptr);
+    update();
+    Q_EMIT settled();
+}
+
+void AppNetworkImage::setOverlay(QWidget* widget) {
+    if (overlay_)
+        overlay_->deleteLater();
+    overlay_ = widget;
+    if (widget) {
+        widget->setParent(this);
+        widget->setGeometry(rect());
+        widget->show();
+    }
+}
+
+void AppNetworkImage::resizeEvent(QResizeEvent*) {
+    if (overlay_)
+        overlay_->setGeometry(rect());
+}
+
+void AppNetworkImage::paintEvent(QPaintEvent*) {
+    if (pixmap_.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Cover: scale to fill the view, crop what overflows, centred.
+    const QSizeF source = pixmap_.size();
+    const QSizeF view = size();
+    const double scale = std::max(view.width() / source.width(), view.height() / source.height());
+    const QSizeF visible(view.width() / scale, view.height() / scale);
+    const QRectF from(QPointF((source.width() - visible.width()) / 2,
+                              (source.height() - visible.height()) / 2),
+                      visible);
+    p.drawPixmap(QRectF(QPointF(0, 0), view), pixmap_, from);
+}
+
+} // namespace talvorin

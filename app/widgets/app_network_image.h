@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace talvorin {
+
+class ImageCacheManager;
+
+/// The one picture view of menu items (menu cards, cart lines, dish tiles).
+/// Loads the address through the shared picture cache, decodes it at the
+/// caller's decode size and fills the view by covering it (scaled to fill,
+/// overflow cropped). When the picture cannot be shown it tries the fallback
+/// address once (when there is one and it differs), then shows the error
+/// view. A blank address shows the error view at once with "Empty URL".
+class AppNetworkImage : public QWidget {
+    Q_OBJECT
+public:
+    using PlaceholderBuilder = std::function<QWidget*(const QString& url)>;
+    using ErrorBuilder = std::function<QWidget*(const QString& url, const QString& error)>;
+
+    struct Config {
+        QString imageUrl;
+        QString fallbackUrl;
+        std::optional<double> width, height;
+        std::optional<int> decodeWidth, decodeHeight;
+        PlaceholderBuilder placeholderBuilder;
+        ErrorBuilder errorBuilder; // required
+    };
+
+    explicit AppNetworkImage(Config config, QWidget* parent = nullptr,
+                             ImageCacheManager* cache = nullptr);
+
+    enum class State { Loading, Shown, Failed };
+    State state() const { return state_; }
+    /// The address that is being shown or loaded.
+    const QString& currentUrl() const { return currentUrl_; }
+    const QString& lastError() const { return error_; }
+    const QPixmap& pixmap() const { return pixmap_; }
+
+    /// The store's default dish picture for a picture address: the part
+    /// before its first "/menu/", followed by "/menu/default.webp".
+    static QString defaultFallbackFor(const QString& imageUrl);
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    /// The view reached Shown or Failed.
+    void settled();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void load(const QString& url, bool isFallback);
+    void loaded(const QString& url, bool isFallback, const QString& path, const QString& error);
+    void fail(const QString& url, const QString& error);
+    void setOverlay(QWidget* widget);
+
+    Config config_;
+    ImageCacheManager* cache_;
+    State state_ = State::Loading;
+    QString currentUrl_;
+    QString error_;
+    QPixmap pixmap_;
+    QPointer<QWidget> overlay_;
+};
+
+} // namespace talvorin

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace talvorin {
+
+/// The build's version line, so staff can tell which build a terminal runs.
+/// The same text in every language and on every terminal of a build.
+class VersionInfo : public QWidget {
+    Q_OBJECT
+public:
+    explicit VersionInfo(QColor color = QColor(0x9E, 0x9E, 0x9E), double fontSize = 12,
+                         QWidget* parent = nullptr);
+
+    static QString versionText();
+};
+
+} // namespace talvorin
