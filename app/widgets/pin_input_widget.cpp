@@ -1,0 +1,92 @@
+#include "widgets/pin_input_widget.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace talvorin {
+
+PinInputWidget::PinInputWidget(int length, std::function<void(const QString&)> onCompleted,
+                               QWidget* parent)
+    : QWidget(parent), onCompleted_(std::move(onCompleted)) {
+    setObjectName(QStringLiteral("pin_input"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    auto* validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    for (int i = 0; i < qMax(1, length); ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("pin_box_%1").arg(i));
+        box->setFixedWidth(35);
+        box->setAlignment(Qt::AlignCenter);
+        box->setEchoMode(QLineEdit::Password);
+        box->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+        box->setValidator(validator);
+        // One digit at a time; a digit typed into a full box replaces it.
+        box->setMaxLength(2);
+        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #79747E; border-radius: 4px;"
+                                          " padding: 6px 0; font-size: 18px; lineedit-password-character: 8226; }"
+                                          "QLineEdit:focus { border: 2px solid #2196F3; }"));
+        box->installEventFilter(this);
+        QObject::connect(box, &QLineEdit::textEdited, this,
+                         [this, i](const QString& text) { onChanged(text, i); });
+        boxes_.push_back(box);
+        digits_.append(QString());
+        row->addWidget(box);
+        row->addStretch(1);
+    }
+}
+
+void PinInputWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!focusedOnce_) {
+        focusedOnce_ = true;
+        boxes_.front()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void PinInputWidget::onChanged(const QString& value, int index) {
+    QLineEdit* box = boxes_[size_t(index)];
+    if (!value.isEmpty()) {
+        const QString d = value.right(1);
+        digits_[index] = d;
+        if (box->text() != d)
+            box->setText(d);
+        if (index == length() - 1) {
+            box->clearFocus();
+            if (onCompleted_)
+                onCompleted_(digits_.join(QString()));
+        } else {
+            boxes_[size_t(index) + 1]->setFocus(Qt::OtherFocusReason);
+        }
+    } else {
+        digits_[index] = QString();
+    }
+}
+
+bool PinInputWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace && !key->isAutoRepeat()) {
+            for (int i = 1; i < length(); ++i) {
+                if (watched == boxes_[size_t(i)] && boxes_[size_t(i)]->text().isEmpty()) {
+                    boxes_[size_t(i) - 1]->setFocus(Qt::OtherFocusReason);
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PinInputWidget::clear() {
+    for (int i = 0; i < length(); ++i) {
+        boxes_[size_t(i)]->clear();
+        boxes_[size_t(i)]->setCursorPosition(0);
+        digits_[i] = QString();
+    }
+    boxes_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace talvorin
