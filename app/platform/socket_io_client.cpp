@@ -113,6 +113,19 @@ void SocketIoClient::close() {
     engineOpen_ = false;
     sendQueue_.clear();
     acks_.clear();
+    // A graceful close: what was written before (the packets emitted just
+    // now and the disconnect packet) still reaches the server, whereas an
+    // abort would drop it.
+    if (QWebSocket* ws = ws_.data(); ws && ws->state() == QAbstractSocket::ConnectedState) {
+        ws_.clear();
+        QObject::disconnect(ws, nullptr, this, nullptr);
+        QObject::connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
+        QTimer::singleShot(5000, ws, [ws] {
+            ws->abort();
+            ws->deleteLater();
+        });
+        ws->close();
+    }
     teardownTransport();
     if (wasConnected)
         dispatch(QStringLiteral("disconnect"), Json::array({"io client disconnect"}), {}, false);
@@ -147,7 +160,7 @@ void SocketIoClient::startAttempt() {
 void SocketIoClient::teardownTransport() {
     pingTimer_->stop();
     connectTimer_->stop();
-    if (QWebSocket* ws = ws_.data()) {
+    if (QWebSocket* ws = ws_.data(); ws && ws->state() == QAbstractSocket::ConnectedState) {
         ws_.clear();
         QObject::disconnect(ws, nullptr, this, nullptr);
         ws->abort();
@@ -173,6 +186,7 @@ void SocketIoClient::scheduleReconnect() {
     const int delay = backoffDelay(attempts_, r, options_.reconnectionDelayMs,
                                    options_.reconnectionDelayMaxMs, options_.randomizationFactor);
     qCDebug(lcSio) << "reconnecting in" << delay << "ms";
+    lastReconnectDelayMs_ = delay;
     reconnectTimer_->start(delay);
 }
 

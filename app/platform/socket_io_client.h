@@ -90,6 +90,8 @@ public:
 
     int queuedPackets() const { return static_cast<int>(sendQueue_.size()); }
     int reconnectAttempts() const { return attempts_; }
+    /// The delay of the latest scheduled reconnection attempt (ms), or -1.
+    int lastReconnectDelayMs() const { return lastReconnectDelayMs_; }
     QUrl webSocketUrl() const;
 
     /// The back-off delay for attempt number `attempt` (0-based) given a
@@ -127,6 +129,7 @@ private:
     bool connected_ = false;   // namespace connection accepted
     bool reconnecting_ = false;
     int attempts_ = 0;
+    int lastReconnectDelayMs_ = -1;
     sio::OpenInfo openInfo_;
 
     long long nextAckId_ = 0;

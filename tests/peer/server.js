@@ -5,6 +5,7 @@
  *
  *   node server.js --port N [--host 127.0.0.1] [--demo] [--state FILE]
  *                  [--ping-interval MS] [--ping-timeout MS]
+ *                  [--tls-cert PEM --tls-key PEM]
  *
  * One HTTP server on loopback (port 0 picks a free one) carries Socket.IO
  * (the real `socket.io` v4 server, default path "/socket.io/") and:
@@ -17,6 +18,8 @@
  *                              text; 400 without text
  *   POST /upload-image/<id>    multipart body with an "image" file part;
  *                              answers {"success":true,"id","imageUrl"}
+ *
+ * With --tls-cert and --tls-key it serves https and wss instead.
  *
  * When it listens it prints the line `LISTENING <port>` on stdout.
  *
@@ -85,6 +88,9 @@
  *                                          reconnect by itself; "transport":
  *                                          close the connection as a network
  *                                          loss would -> {"dropped":[ids]}
+ *   silence {"client"}                     the link to that client goes dead
+ *                                          without closing: no more pings,
+ *                                          reads or writes (lib/heartbeat.js)
  *   stop                                   close the listener and every
  *                                          connection (control stays)
  *   start                                  listen again on the same port
@@ -123,8 +129,11 @@ function parseArgs(argv) {
     else if (a === '--state') opts.state = path.resolve(value());
     else if (a === '--ping-interval') opts.pingInterval = Number(value());
     else if (a === '--ping-timeout') opts.pingTimeout = Number(value());
+    else if (a === '--tls-cert') opts.tlsCert = path.resolve(value());
+    else if (a === '--tls-key') opts.tlsKey = path.resolve(value());
     else throw new Error(`unknown argument ${a}`);
   }
+  if (!opts.tlsCert !== !opts.tlsKey) throw new Error('--tls-cert and --tls-key go together');
   if (!Number.isInteger(opts.port) || opts.port < 0 || opts.port > 65535) throw new Error('--port must be 0..65535');
   return opts;
 }
@@ -147,6 +156,7 @@ async function main() {
   const peer = new Peer({
     host: opts.host, port: opts.port, store, demo: opts.demo,
     pingInterval: opts.pingInterval, pingTimeout: opts.pingTimeout,
+    tls: opts.tlsCert ? { cert: fs.readFileSync(opts.tlsCert), key: fs.readFileSync(opts.tlsKey) } : null,
     notify: (obj) => writeLine(JSON.stringify(obj)),
     log: opts.demo ? log : () => {},
   });

@@ -13,6 +13,7 @@ const modules = [
   require('./printing'),
   require('./admin'),
   require('./history'),
+  require('./diagnostics'),
 ];
 
 const handlers = {};

@@ -3,6 +3,7 @@
 // reply per stdout line (see the top of server.js for the commands).
 
 const readline = require('readline');
+const { silence } = require('./heartbeat');
 
 class ControlError extends Error {}
 
@@ -158,6 +159,13 @@ class Control {
         }
         await waitUntil(() => targets.every((c) => !c.connected), 5000);
         return { dropped: targets.map((c) => c.id) };
+      },
+
+      silence: (r) => {
+        const targets = peer.select(r.client);
+        need(targets.length > 0, `silence: no connected client "${r.client}"`);
+        for (const c of targets) silence(c);
+        return { silenced: targets.map((c) => c.id) };
       },
 
       stop: async () => {

@@ -1,0 +1,233 @@
+// Staff login, the role handshake, the kiosk's table and the terminal's id
+// and display name.
+#include "services/socket_service.h"
+
+#include "app_scope.h"
+#include "platform/preference_store.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace talvorin {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLogin, "talvorin.socket.login", QtInfoMsg)
+
+const QString kCustomerRole = QStringLiteral("customer");
+
+// A text or absent (missing or null); any other kind is a malformed answer.
+std::optional<QString> optionalText(const SocketIoClient::Json& payload, const char* key) {
+    const auto it = payload.find(key);
+    if (it == payload.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_string())
+        throw std::runtime_error(std::string("\"") + key + "\" is not text");
+    return QString::fromStdString(it->get<std::string>());
+}
+
+} // namespace
+
+struct SocketService::PendingLogin {
+    LoginCallback done;
+    QPointer<QObject> context;
+    bool hasContext = false;
+    QTimer* timer = nullptr;
+    quint64 passwordGeneration = 0; // the PIN this login set
+    bool finished = false;
+};
+
+// ---- login ------------------------------------------------------------------
+
+void SocketService::login(const QString& password, QObject* context, LoginCallback done) {
+    auto pending = std::make_shared<PendingLogin>();
+    pending->done = std::move(done);
+    pending->context = context;
+    pending->hasContext = context != nullptr;
+    // "login" is never queued: a PIN must not reach the server minutes later,
+    // when nobody waits for its answer any more.
+    if (!isConnected()) {
+        finishLogin(pending, false);
+        return;
+    }
+    setPassword(password);
+    pending->passwordGeneration = passwordGeneration_;
+    // A login that still waits keeps its own timer and answers false then.
+    loginCompleter_ = pending;
+    pending->timer = new QTimer(this);
+    pending->timer->setSingleShot(true);
+    QObject::connect(pending->timer, &QTimer::timeout, this,
+                     [this, pending] { loginTimedOut(pending); });
+    pending->timer->start(loginTimeout_);
+    Json payload = Json::object();
+    payload["password"] = password.toStdString();
+    emitWhileConnected("login", payload);
+}
+
+void SocketService::finishLogin(const std::shared_ptr<PendingLogin>& login, bool accepted) {
+    if (login->finished)
+        return;
+    login->finished = true;
+    if (login->timer) {
+        login->timer->stop();
+        login->timer->deleteLater(); // its lambda holds the last reference to `login`
+        login->timer = nullptr;
+    }
+    if (disposed_)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, login, accepted] {
+            if (disposed_ || (login->hasContext && !login->context) || !login->done)
+                return;
+            login->done(accepted);
+        },
+        Qt::QueuedConnection);
+}
+
+void SocketService::loginTimedOut(const std::shared_ptr<PendingLogin>& login) {
+    if (loginCompleter_ == login) {
+        loginCompleter_.reset();
+        if (passwordGeneration_ == login->passwordGeneration)
+            forgetPassword();
+    }
+    finishLogin(login, false);
+}
+
+void SocketService::onLoginSuccess(const Json& payload) {
+    // Only the answer to a waiting login counts; a late or unasked one would
+    // hand out a staff role nobody logged in for.
+    if (!loginCompleter_) {
+        qCDebug(lcLogin) << "login_success without a waiting login ignored";
+        return;
+    }
+    if (!payload.is_object())
+        throw std::runtime_error("the answer is not an object");
+    // Read both before assigning: a malformed answer changes nothing and the
+    // login ends by its time-out.
+    std::optional<QString> name = optionalText(payload, "name");
+    std::optional<QString> role = optionalText(payload, "role");
+    operatorName_ = std::move(name);
+    role_ = std::move(role);
+    const std::shared_ptr<PendingLogin> login = std::move(loginCompleter_);
+    loginCompleter_.reset();
+    finishLogin(login, true);
+    notifyListeners();
+}
+
+void SocketService::onLoginFailure(const Json&) {
+    if (!loginCompleter_) {
+        qCDebug(lcLogin) << "login_failure without a waiting login ignored";
+        return;
+    }
+    const std::shared_ptr<PendingLogin> login = std::move(loginCompleter_);
+    loginCompleter_.reset();
+    if (passwordGeneration_ == login->passwordGeneration)
+        forgetPassword();
+    finishLogin(login, false);
+    notifyListeners();
+}
+
+void SocketService::setPassword(const QString& password) {
+    password_ = password;
+    ++passwordGeneration_;
+}
+
+void SocketService::forgetPassword() {
+    if (!password_)
+        return;
+    password_.reset();
+    ++passwordGeneration_;
+}
+
+// ---- roles --------------------------------------------------------------------
+
+void SocketService::joinRole(const QString& role, const std::optional<QString>& password,
+                             const std::optional<QString>& tableId) {
+    role_ = role;
+    if (role == kCustomerRole)
+        forgetPassword(); // a customer kiosk holds no staff PIN
+    else if (password)
+        setPassword(*password);
+    const QString kioskTable = kioskTableId_.value_or(QString()).trimmed();
+    if (tableId)
+        tableId_ = tableId;
+    else if (role == kCustomerRole && !kioskTable.isEmpty())
+        tableId_ = kioskTable;
+    if (isConnected())
+        sendJoinRole(role);
+    notifyListeners();
+}
+
+void SocketService::sendJoinRole(const QString& role) {
+    Json payload = Json::object();
+    payload["role"] = role.toStdString();
+    payload["customerId"] = customerId_ ? Json(customerId_->toStdString()) : Json();
+    payload["password"] =
+        role != kCustomerRole && password_ ? Json(password_->toStdString()) : Json();
+    if (tableId_)
+        payload["tableId"] = tableId_->toStdString();
+    emitWhileConnected("join_role", payload);
+}
+
+void SocketService::saveKioskTableId(const std::optional<QString>& tableId) {
+    const QString trimmed = tableId.value_or(QString()).trimmed();
+    const std::optional<QString> table =
+        trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    kioskTableId_ = table;
+    tableId_ = table;
+    PreferenceStore& prefs = scope_.preferences();
+    const QString key = QStringLiteral("kiosk_table_id");
+    const bool saved = table ? prefs.setString(key, *table) : prefs.remove(key);
+    if (!saved)
+        debugLine(
+            QStringLiteral("Error saving kiosk_table_id: could not write the preference store"));
+    if (isConnected())
+        sendJoinRole(role_.value_or(kCustomerRole));
+    notifyListeners();
+}
+
+// ---- terminal identity --------------------------------------------------------
+
+const QString& SocketService::transientFallbackId() {
+    static const QString id =
+        QStringLiteral("dev_") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    return id;
+}
+
+QString SocketService::deviceId() const {
+    if (terminalDeviceId_)
+        return *terminalDeviceId_;
+    if (customerId_)
+        return QStringLiteral("dev_") + customerId_->left(8);
+    return transientFallbackId();
+}
+
+QString SocketService::deviceName() const {
+    if (terminalDeviceName_)
+        return *terminalDeviceName_;
+    const QString role = role_.value_or(QString());
+    if (role == QLatin1String("server")) {
+        if (operatorName_ && !operatorName_->isEmpty())
+            return QStringLiteral("服务员 (") + *operatorName_ + QStringLiteral(")");
+        return QStringLiteral("服务员终端");
+    }
+    if (role == QLatin1String("cashier"))
+        return QStringLiteral("前台收银机");
+    if (role == QLatin1String("kitchen"))
+        return QStringLiteral("后厨终端");
+    if (role == QLatin1String("drink"))
+        return QStringLiteral("吧台水吧机");
+    if (role == QLatin1String("all_in_one"))
+        return QStringLiteral("收银后厨一体机");
+    if (role == QLatin1String("manager"))
+        return QStringLiteral("店长终端");
+    if (role == QLatin1String("admin"))
+        return QStringLiteral("管理后台");
+    return QStringLiteral("工作终端");
+}
+
+} // namespace talvorin
