@@ -37,6 +37,7 @@ SocketIoClient::SocketIoClient(const QUrl& baseUrl, Options options, QObject* pa
     connectTimer_ = new QTimer(this);
     connectTimer_->setSingleShot(true);
     QObject::connect(connectTimer_, &QTimer::timeout, this, [this] {
+        engineOpen_ = false;
         teardownTransport();
         attemptFailed(QStringLiteral("timeout"));
     });
@@ -280,7 +281,9 @@ void SocketIoClient::onEngineOpen(const QByteArray& json) {
     }
     openInfo_ = *info;
     engineOpen_ = true;
-    connectTimer_->stop();
+    // The attempt's time-out keeps running until the server has accepted
+    // the namespace connection, so a server that opens the transport and
+    // then says nothing does not hold the client for ever.
     armPingTimer();
     if (reconnecting_) {
         const int attempts = attempts_;
@@ -360,6 +363,7 @@ void SocketIoClient::onPacket(Packet packet) {
 }
 
 void SocketIoClient::onNamespaceConnected() {
+    connectTimer_->stop();
     connected_ = true;
     // The connect listeners go first so that the role handshake they send
     // reaches the server before what was queued during the outage.

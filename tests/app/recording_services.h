@@ -17,10 +17,8 @@ namespace talvorin::test {
 class RecordingSocketService : public SocketService {
 public:
     using SocketService::SocketService;
-    void connect() override {
-        ++connectCalls;
-        SocketService::connect();
-    }
+    /// Records the call; no connection is opened (these tests have no server).
+    void connect() override { ++connectCalls; }
     void setLocale(const AppLocale& locale) override {
         setLocaleCalls.push_back(locale);
         SocketService::setLocale(locale);

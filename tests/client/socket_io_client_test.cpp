@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <gtest/gtest.h>
 
@@ -405,6 +407,33 @@ TEST(SocketIoClientTls, ConnectsToASelfSignedServerOnlyOnceItsCertificateIsTrust
         }
     }
     EXPECT_TRUE(peer.clients().size() == 1u) << "only the trusted attempt reached Socket.IO";
+}
+
+TEST(SocketIoClientTimeout, AServerThatOpensButNeverAcceptsIsLeftAfterTheAttemptTimeOut) {
+    // A bare WebSocket server that sends the Engine.IO open packet and then
+    // ignores the namespace request.
+    QWebSocketServer server(QStringLiteral("mute"), QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    int accepted = 0;
+    QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&] {
+        while (QWebSocket* ws = server.nextPendingConnection()) {
+            ++accepted;
+            ws->setParent(&server);
+            ws->sendTextMessage(QStringLiteral(
+                "0{\"sid\":\"mute\",\"upgrades\":[],\"pingInterval\":60000,\"pingTimeout\":60000}"));
+        }
+    });
+    SocketIoClient::Options options;
+    options.timeoutMs = 300;
+    options.reconnectionDelayMs = 50;
+    options.reconnectionDelayMaxMs = 50;
+    Probe probe(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()), options);
+    probe.client->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.connectErrors.empty() && accepted >= 2; }, kWaitMs));
+    EXPECT_EQ(probe.connectErrors.front(), Json("timeout"));
+    EXPECT_FALSE(probe.client->connected());
+    EXPECT_EQ(probe.connects, 0);
+    probe.client->close();
 }
 
 } // namespace
