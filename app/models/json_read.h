@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared readers and writers of the wire JSON of the records (Parts 1.103,
-// 1.104, 2.110). Two families:
+// Shared readers and writers of the wire JSON of the records (orders, menu
+// items, partial order updates). Two families:
 //
 // - Lenient readers (orders, order lines, partial order updates): a value of
 //   an unexpected kind is absorbed (no text, false, absent date, pending).
@@ -94,7 +94,7 @@ std::optional<std::int64_t> parseWholeNumber(QStringView text);
 /// every date read is read again once written.
 std::optional<DateTime> parseDate(std::string_view text);
 
-/// The creation time carried by a line id (Parts 1.103, 1.105): the id split
+/// The creation time carried by a line id: the id split
 /// at every "-"; with at least two parts and a last part that is a whole
 /// number greater than 1,600,000,000,000, that many milliseconds after the
 /// epoch, device-local. A stamp beyond 8.64e15 ms gives nothing.

@@ -1,4 +1,4 @@
-// The shared lenient readers (Parts 1.103 and 2.110).
+// The shared lenient readers of orders and partial order updates.
 #include "models/json_read.h"
 
 #include "test_json.h"
