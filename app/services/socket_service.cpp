@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <cstring>
+
 // The host of the built-in server address comes from the build
 // (app/CMakeLists.txt, cache variable TALVORIN_DEFAULT_STORE_HOST).
 #ifndef TALVORIN_DEFAULT_STORE_HOST
@@ -172,6 +174,15 @@ void SocketService::registerListeners() {
     }
 }
 
+void SocketService::deliverEvent(const char* event, const Json& payload) {
+    for (const EventBinding& binding : storeEvents()) {
+        if (std::strcmp(binding.event, event) == 0) {
+            runGuarded(binding.event, binding.handler, payload);
+            return;
+        }
+    }
+}
+
 void SocketService::runGuarded(const char* event, Handler handler, const Json& payload) {
     // A failing event leaves the state as far as it got and notifies nobody.
     try {
@@ -211,6 +222,13 @@ bool SocketService::emitWhenSocketExists(const char* event, const Json& payload,
     return true;
 }
 
+bool SocketService::emitWhenSocketExists(const char* event) {
+    if (!socket_)
+        return false;
+    socket_->emitEvent(QString::fromLatin1(event));
+    return true;
+}
+
 // ---- customer contact -------------------------------------------------------
 
 void SocketService::updateCustomerContact(const std::optional<QString>& name,
@@ -243,6 +261,10 @@ void SocketService::setLocale(const AppLocale& locale) {
     announcementLocale_ = locale;
 }
 
+void SocketService::announceReceivedOrder(const Order&, bool) {}
+
+void SocketService::announceServiceCall(const ServiceCall&) {}
+
 // ---- disposal ---------------------------------------------------------------
 
 void SocketService::dispose() {
@@ -251,6 +273,7 @@ void SocketService::dispose() {
     disposed_ = true;
     // Pending logins end without an answer: their callers are going away too.
     loginCompleter_.reset();
+    dropPendingItemStatusCalls();
     if (SocketIoClient* socket = socket_) {
         socket_ = nullptr;
         socket->offAll();

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "models/menu_item.h"
+#include "models/order.h"
+#include "models/service_call.h"
 #include "platform/app_locale.h"
+#include "platform/date_time.h"
 #include "platform/socket_io_client.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QHash>
+#include <QList>
 #include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
@@ -13,15 +19,17 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace talvorin {
 
 class AppScope;
-struct Order;
 struct RemotePrintRequest;
+template <typename T> class PendingResult;
 
 /// The one connection to the store server and the owner of all live store
 /// state. Screens read its state, call its commands and refresh on changed().
@@ -48,6 +56,22 @@ public:
     using Json = nlohmann::ordered_json;
     /// Receives the outcome of login(): true when the server accepted the PIN.
     using LoginCallback = std::function<void(bool accepted)>;
+    /// Receives the outcome of an item status update: true when the change
+    /// holds (accepted, seen in a status broadcast, or kept after a time-out
+    /// while connected), false when it was refused or taken back.
+    using StatusCallback = std::function<void(bool holds)>;
+
+    /// The answer to fetchRecentOrders.
+    struct RecentOrders {
+        /// Why no answer came (no socket, a refusal, a malformed answer, no
+        /// answer in time); absent when the store answered.
+        std::optional<QString> failure;
+        /// The readable orders of the answer, in the store's order; empty on
+        /// a failure.
+        QList<Order> orders;
+        bool ok() const { return !failure; }
+    };
+    using RecentOrdersCallback = std::function<void(const RecentOrders& result)>;
 
     /// One linked table: orders of the child go to the master's bill.
     struct TableLink {
@@ -59,6 +83,8 @@ public:
     using TableLinks = std::vector<TableLink>;
 
     static constexpr std::chrono::milliseconds kDefaultLoginTimeout{5000};
+    static constexpr std::chrono::milliseconds kDefaultItemStatusTimeout{10000};
+    static constexpr std::chrono::milliseconds kDefaultRecentOrdersTimeout{8000};
     /// The printer name a printer node announces.
     static const QString kPrinterNodeName;
 
@@ -87,6 +113,12 @@ public:
     void setClientOptions(SocketIoClient::Options options) { clientOptions_ = std::move(options); }
     /// How long login() waits for its answer (5 s unless a test shortens it).
     void setLoginTimeout(std::chrono::milliseconds timeout) { loginTimeout_ = timeout; }
+    /// How long an item status update waits for its answer (10 s).
+    void setItemStatusTimeout(std::chrono::milliseconds timeout) { itemStatusTimeout_ = timeout; }
+    /// How long fetchRecentOrders() waits for its answer (8 s).
+    void setRecentOrdersTimeout(std::chrono::milliseconds timeout) {
+        recentOrdersTimeout_ = timeout;
+    }
     /// The client, for diagnostics and tests; null before connect().
     SocketIoClient* socketClient() const { return socket_; }
 
@@ -158,6 +190,98 @@ public:
     /// "外带".
     static bool isTakeawayTable(const QString& tableId);
 
+    // ---- menu, store status and service calls ------------------------------
+
+    /// The menu of the last readable "menu_data": sorted by id for staff
+    /// roles, in the store's order for "customer"; picture URLs beginning
+    /// with "/" lead with the base URL.
+    const QList<MenuItem>& menu() const { return menu_; }
+    /// The object of the last "store_status", whole; absent before the first.
+    const std::optional<Json>& storeStatus() const { return storeStatus_; }
+    /// The store-wide discounts (always a JSON list), from
+    /// "global_discounts_data" or the store status's "globalDiscounts".
+    const Json& globalDiscounts() const { return globalDiscounts_; }
+    /// Active service calls, newest first.
+    const QList<ServiceCall>& serviceCalls() const { return serviceCalls_; }
+    /// A copy of serviceCalls().
+    QList<ServiceCall> activeServiceCalls() const { return serviceCalls_; }
+
+    // Readers of the store status. A key that is missing, or that holds a
+    // value of another JSON kind, reads as absent or empty.
+
+    /// The buffet's "itemIds" as texts (numbers give their digits); empty
+    /// without a buffet or item list.
+    QStringList buffetItemIds() const;
+    /// The "buffet" object.
+    std::optional<Json> buffetConfig() const;
+    /// The "categoryNotes" object.
+    std::optional<Json> categoryNotes() const;
+    /// The "deliveryPlatforms" object.
+    std::optional<Json> deliveryPlatformsConfig() const;
+    /// The "notifications" list (a JSON list, empty when missing).
+    Json notifications() const;
+
+    /// Asks for the menu as it stands at `reservationTime` (now when absent);
+    /// connected guard. The menu comes as "menu_data".
+    void requestMenu(const std::optional<DateTime>& reservationTime = std::nullopt);
+    /// Asks for the store-wide discounts; socket-exists guard.
+    void fetchGlobalDiscounts();
+    /// Calls staff to a table; socket-exists guard. The call joins the list
+    /// when the store announces it.
+    void callService(const QString& tableId, const QString& customerName, const QString& reason);
+    /// Removes the calls with this id at once, notifies, then tells the
+    /// store (socket-exists guard).
+    void dismissServiceCall(const QString& callId);
+
+    // ---- live orders ----------------------------------------------------------
+
+    /// The store's open orders. Received orders replace their stored
+    /// version in place; new ones are appended, except that an order first
+    /// seen in a full status update goes first.
+    const QList<Order>& orders() const { return orders_; }
+    /// Menu item id to the latest time the dish is known to have been
+    /// ordered; entries only ever move later.
+    const QHash<QString, DateTime>& dishLatestOrderTimes() const { return dishLatestOrderTimes_; }
+    std::optional<DateTime> getDishLatestOrderTime(const QString& menuItemId) const;
+
+    // ---- item status ------------------------------------------------------------
+
+    /// Sets one line's status optimistically: the stored line changes at
+    /// once (finish time now for ready, the operator recorded), the order's
+    /// status follows its lines, listeners are notified, and
+    /// "update_item_status" goes out (connected only). `done` gets the
+    /// outcome once, from the first of: the acknowledgement, a status
+    /// broadcast that shows the line at the target, or the time-out (true
+    /// while connected, false and taken back while not). A refusal takes the
+    /// change back where nobody has changed the line since. False at once
+    /// for an unknown order or line, or without a connection (which changes
+    /// nothing). `done` never runs inside this call and is skipped once
+    /// `context` is gone.
+    void updateItemStatus(const QString& orderId, const QString& itemId, OrderStatus status,
+                          QObject* context = nullptr, StatusCallback done = {});
+    /// The same for several lines of one order ("batch_update_items_status");
+    /// ids the order lacks are sent but count as short of the target. An
+    /// empty list is true at once and sends nothing.
+    void batchUpdateItemsStatus(const QString& orderId, const QStringList& itemIds,
+                                OrderStatus status, QObject* context = nullptr,
+                                StatusCallback done = {});
+
+    // ---- recent orders, history and dish times -----------------------------------
+
+    /// Asks for past orders ("fetch_recent_orders": "range" and "startDate"
+    /// when not empty, "search" and "status" when given and not empty) and
+    /// hands them to `done` without touching the live list. A missing
+    /// socket, a refusal, a malformed answer and the time-out are failures,
+    /// told apart from an empty answer. Same callback rules as
+    /// updateItemStatus().
+    void fetchRecentOrders(const QString& range, const std::optional<QString>& search,
+                           const QString& startDate, const std::optional<QString>& status,
+                           QObject* context, RecentOrdersCallback done);
+    /// Asks the store to send the order list again; socket-exists guard.
+    void fetchOrderHistory();
+    /// Asks for the latest order time of every dish; connected guard.
+    void fetchDishLatestOrderTimes();
+
     // ---- announcements -----------------------------------------------------
 
     /// The language of spoken announcements; replaced only when it differs,
@@ -193,8 +317,25 @@ protected:
     bool emitWhenSocketExists(const char* event, const Json& payload,
                               SocketIoClient::AckCallback ack = {});
 
+    /// The same for an event without a payload.
+    bool emitWhenSocketExists(const char* event);
+
     /// Tells the listeners that the state changed.
     void notifyListeners() { Q_EMIT changed(); }
+
+    /// Runs the handler of a store event as if `payload` had arrived on the
+    /// socket, failures logged as "Error parsing <event>: ..."; an event
+    /// without a handler does nothing. Tests and benchmarks feed events so.
+    void deliverEvent(const char* event, const Json& payload);
+
+    // Sound hooks: the chimes and spoken announcements hang here. Nothing
+    // plays yet.
+
+    /// A received order ("order_received" only), after the merge; its
+    /// newItems are set, `isNewOrder` tells whether it was new to the list.
+    virtual void announceReceivedOrder(const Order& order, bool isNewOrder);
+    /// A service call the store announced, after it entered the list.
+    virtual void announceServiceCall(const ServiceCall& call);
 
     /// Adds an element to a broadcast stream (see the signals above).
     template <typename T>
@@ -214,6 +355,22 @@ protected:
 
 private:
     struct PendingLogin;
+    struct ItemStatusCall;
+    using ItemStatusCallPtr = std::shared_ptr<ItemStatusCall>;
+    /// The single-line updates waiting under one order id and line id.
+    struct PendingItemUpdate {
+        QList<ItemStatusCallPtr> calls;
+        OrderStatus target = OrderStatus::pending; // that of the latest call
+    };
+    /// One waiting batch update.
+    struct PendingBatchUpdate {
+        quint64 key = 0;
+        QString orderId;
+        QList<ItemStatusCallPtr> calls;
+        QStringList itemIds;
+        OrderStatus target = OrderStatus::pending;
+    };
+    struct PendingRecentOrders;
     using Handler = void (SocketService::*)(const Json& payload);
     struct EventBinding {
         const char* event;
@@ -246,6 +403,36 @@ private:
     void forgetPassword();
     static const QString& transientFallbackId();
 
+    // socket_service_menu.cpp
+    void sortMenu(QList<MenuItem>& items) const;
+    std::optional<Json> storeStatusObject(const char* key) const;
+
+    // socket_service_orders.cpp
+    void updateDishTimesFromOrder(const Order& order);
+    void onFullStatusUpdate(const Json& object, const QString& id, qsizetype at);
+    void onPartialStatusUpdate(const Json& object, qsizetype at);
+
+    // socket_service_item_status.cpp
+    ItemStatusCallPtr newItemStatusCall(const QString& orderId, QStringList itemIds,
+                                        OrderStatus target, bool batch, QObject* context,
+                                        StatusCallback done);
+    void startItemStatusCall(const ItemStatusCallPtr& call, const char* event,
+                             const Json& payload);
+    void finishItemStatusCall(const ItemStatusCallPtr& call, bool holds);
+    void onItemStatusAck(const ItemStatusCallPtr& call, const Json& args);
+    void onItemStatusTimeout(const ItemStatusCallPtr& call);
+    void forgetItemStatusCall(const ItemStatusCallPtr& call);
+    bool itemStatusTargetReached(const ItemStatusCall& call) const;
+    void rollbackItemStatus(const ItemStatusCall& call);
+    void resolvePendingStatusUpdates(const Order& order);
+    void dropPendingItemStatusCalls();
+
+    // socket_service_history.cpp
+    void finishRecentOrders(const std::shared_ptr<PendingRecentOrders>& pending,
+                            RecentOrders result);
+    void onRecentOrdersAck(const std::shared_ptr<PendingRecentOrders>& pending,
+                           const Json& args);
+
     // socket_service_table_links.cpp
     void onTableLinksUpdated(const Json& payload);
     TableLinks::iterator findLink(const QString& childTableId);
@@ -276,18 +463,32 @@ private:
     // ---- state -------------------------------------------------------------
 
     SocketIoClient* socket_ = nullptr;
+    QList<Order> orders_;
+    QList<MenuItem> menu_;
+    QHash<QString, DateTime> dishLatestOrderTimes_;
     std::optional<QString> role_;
     std::optional<QString> operatorName_;
+    std::optional<Json> storeStatus_;
+    Json globalDiscounts_ = Json::array();
     std::optional<QString> customerId_;
     std::optional<QString> tableId_;
     std::optional<QString> customerName_;
     std::optional<QString> customerPhone_;
     std::optional<QString> baseUrl_;
     TableLinks tableLinks_;
+    QList<ServiceCall> serviceCalls_;
     std::optional<QString> kioskTableId_;
     AppLocale announcementLocale_ = AppLocale::zh();
     std::optional<QString> terminalDeviceId_;
     std::optional<QString> terminalDeviceName_;
+
+    /// Waiting single-line updates by order id and line id.
+    std::map<std::pair<QString, QString>, PendingItemUpdate> pendingItemUpdates_;
+    /// Waiting batch updates, in the order they were made.
+    std::vector<PendingBatchUpdate> pendingBatchUpdates_;
+    quint64 nextBatchKey_ = 1;
+    std::chrono::milliseconds itemStatusTimeout_ = kDefaultItemStatusTimeout;
+    std::chrono::milliseconds recentOrdersTimeout_ = kDefaultRecentOrdersTimeout;
 
     /// The staff PIN, in memory only; never logged or written anywhere.
     std::optional<QString> password_;

@@ -1,15 +1,228 @@
-// Menu, store status, global discounts and service calls. The handlers are
-// filled in by the menu and store status work; until then these events are
-// received and left alone.
+// Menu, store status, global discounts and service calls.
 #include "services/socket_service.h"
+
+#include "models/json_read.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace talvorin {
 
-void SocketService::onMenuData(const Json&) {}
-void SocketService::onStoreStatus(const Json&) {}
-void SocketService::onGlobalDiscountsData(const Json&) {}
-void SocketService::onActiveServiceCalls(const Json&) {}
-void SocketService::onServiceCall(const Json&) {}
-void SocketService::onServiceCallDismissed(const Json&) {}
+namespace {
+
+std::runtime_error payloadError(const char* expected, const SocketService::Json& payload) {
+    return std::runtime_error(std::string("the payload must be ") + expected + " (found " +
+                              jsonread::kindOf(payload).toStdString() + ")");
+}
+
+// Menu ids in one consistent order: ids that read as whole numbers first, by
+// value; then the rest by their characters.
+struct MenuIdKey {
+    std::optional<std::int64_t> number;
+    QString text;
+
+    explicit MenuIdKey(const QString& id)
+        : number(id.isEmpty() || !std::all_of(id.cbegin(), id.cend(),
+                                              [](QChar c) { return c.isDigit() && c.unicode() < 128; })
+                     ? std::nullopt
+                     : jsonread::parseWholeNumber(id))
+        , text(id) {}
+
+    bool operator<(const MenuIdKey& other) const {
+        if (number && other.number)
+            return *number < *other.number;
+        if (number || other.number)
+            return number.has_value();
+        return text < other.text;
+    }
+};
+
+} // namespace
+
+// ---- menu ---------------------------------------------------------------------
+
+void SocketService::onMenuData(const Json& payload) {
+    if (!payload.is_array())
+        throw payloadError("a list", payload);
+    QList<MenuItem> items;
+    items.reserve(static_cast<qsizetype>(payload.size()));
+    std::size_t index = 0;
+    for (const Json& element : payload) {
+        // One unreadable dish leaves the rest of the menu in place.
+        auto item = element.is_object()
+                        ? MenuItem::fromJson(element)
+                        : ReadResult<MenuItem>::failure(QStringLiteral("not an object (found ") +
+                                                        jsonread::kindOf(element) +
+                                                        QStringLiteral(")"));
+        if (!item.ok()) {
+            debugLine(QStringLiteral("Error parsing menu_data: item ") + QString::number(index) +
+                      QStringLiteral(" skipped: ") + item.error());
+            ++index;
+            continue;
+        }
+        MenuItem menuItem = std::move(item).value();
+        if (menuItem.imageUrl.startsWith(QLatin1Char('/')))
+            menuItem.imageUrl = baseUrl_.value_or(QString()) + menuItem.imageUrl;
+        items.append(std::move(menuItem));
+        ++index;
+    }
+    sortMenu(items);
+    menu_ = std::move(items);
+    notifyListeners();
+}
+
+void SocketService::sortMenu(QList<MenuItem>& items) const {
+    // The guests' screens keep the store's order; staff look dishes up by code.
+    if (role_ == QLatin1String("customer"))
+        return;
+    std::vector<std::pair<MenuIdKey, qsizetype>> keys;
+    keys.reserve(static_cast<std::size_t>(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.emplace_back(MenuIdKey(items[i].id), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<MenuItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys)
+        sorted.append(std::move(items[key.second]));
+    items = std::move(sorted);
+}
+
+void SocketService::requestMenu(const std::optional<DateTime>& reservationTime) {
+    Json payload = Json::object();
+    payload["reservationTime"] =
+        reservationTime ? Json(reservationTime->toUtc().toIso8601String()) : Json();
+    emitWhileConnected("request_menu", payload);
+}
+
+// ---- store status -----------------------------------------------------------------
+
+void SocketService::onStoreStatus(const Json& payload) {
+    if (!payload.is_object())
+        throw payloadError("an object", payload);
+    storeStatus_ = payload;
+    if (const Json* discounts = jsonread::member(payload, "globalDiscounts");
+        jsonread::hasValue(discounts)) {
+        // The status itself has been taken; only the discounts stay as they were.
+        if (!discounts->is_array())
+            throw std::runtime_error("\"globalDiscounts\" must be a list (found " +
+                                     jsonread::kindOf(*discounts).toStdString() + ")");
+        globalDiscounts_ = *discounts;
+    }
+    notifyListeners();
+}
+
+void SocketService::onGlobalDiscountsData(const Json& payload) {
+    if (!payload.is_array())
+        throw payloadError("a list", payload);
+    globalDiscounts_ = payload;
+    notifyListeners();
+}
+
+void SocketService::fetchGlobalDiscounts() {
+    emitWhenSocketExists("fetch_global_discounts");
+}
+
+std::optional<SocketService::Json> SocketService::storeStatusObject(const char* key) const {
+    if (!storeStatus_)
+        return std::nullopt;
+    const Json* value = jsonread::member(*storeStatus_, key);
+    if (!value || !value->is_object())
+        return std::nullopt;
+    return *value;
+}
+
+QStringList SocketService::buffetItemIds() const {
+    QStringList ids;
+    const std::optional<Json> buffet = storeStatusObject("buffet");
+    if (!buffet)
+        return ids;
+    const Json* list = jsonread::member(*buffet, "itemIds");
+    if (!list || !list->is_array())
+        return ids;
+    for (const Json& element : *list)
+        if (auto id = jsonread::textOf(&element))
+            ids.append(*id);
+    return ids;
+}
+
+std::optional<SocketService::Json> SocketService::buffetConfig() const {
+    return storeStatusObject("buffet");
+}
+
+std::optional<SocketService::Json> SocketService::categoryNotes() const {
+    return storeStatusObject("categoryNotes");
+}
+
+std::optional<SocketService::Json> SocketService::deliveryPlatformsConfig() const {
+    return storeStatusObject("deliveryPlatforms");
+}
+
+SocketService::Json SocketService::notifications() const {
+    if (storeStatus_) {
+        const Json* list = jsonread::member(*storeStatus_, "notifications");
+        if (list && list->is_array())
+            return *list;
+    }
+    return Json::array();
+}
+
+// ---- service calls ------------------------------------------------------------------
+
+void SocketService::onActiveServiceCalls(const Json& payload) {
+    if (!payload.is_array())
+        return;
+    QList<ServiceCall> calls;
+    calls.reserve(static_cast<qsizetype>(payload.size()));
+    std::size_t index = 0;
+    for (const Json& element : payload) {
+        auto call = ServiceCall::fromJson(element);
+        if (!call.ok())
+            throw std::runtime_error("[" + std::to_string(index) + "] " +
+                                     call.error().toStdString());
+        calls.append(std::move(call).value());
+        ++index;
+    }
+    serviceCalls_ = std::move(calls);
+    notifyListeners();
+}
+
+void SocketService::onServiceCall(const Json& payload) {
+    auto read = ServiceCall::fromJson(payload);
+    if (!read.ok())
+        throw std::runtime_error(read.error().toStdString());
+    ServiceCall call = std::move(read).value();
+    serviceCalls_.removeIf([&](const ServiceCall& c) { return c.id == call.id; });
+    serviceCalls_.prepend(call);
+    announceServiceCall(call);
+    notifyListeners();
+}
+
+void SocketService::onServiceCallDismissed(const Json& payload) {
+    if (!payload.is_object())
+        throw payloadError("an object", payload);
+    const std::optional<QString> callId = jsonread::textOf(jsonread::member(payload, "callId"));
+    if (!callId)
+        return;
+    serviceCalls_.removeIf([&](const ServiceCall& c) { return c.id == *callId; });
+    notifyListeners();
+}
+
+void SocketService::callService(const QString& tableId, const QString& customerName,
+                                const QString& reason) {
+    Json payload = Json::object();
+    payload["tableId"] = tableId.toStdString();
+    payload["customerName"] = customerName.toStdString();
+    payload["reason"] = reason.toStdString();
+    emitWhenSocketExists("call_service", payload);
+}
+
+void SocketService::dismissServiceCall(const QString& callId) {
+    serviceCalls_.removeIf([&](const ServiceCall& c) { return c.id == callId; });
+    notifyListeners();
+    Json payload = Json::object();
+    payload["callId"] = callId.toStdString();
+    emitWhenSocketExists("dismiss_service_call", payload);
+}
 
 } // namespace talvorin
