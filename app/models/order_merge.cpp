@@ -184,7 +184,7 @@ void recordDishTimes(QHash<QString, DateTime>& times, const Order& order, const 
 // ---- taking an item status change back -----------------------------------------
 
 bool rollBack(Order& order, const QList<LineChange>& changes, OrderStatus statusBefore,
-              OrderStatus statusAfter) {
+              OrderStatus statusAfter, bool completedCountsAsStarted) {
     bool restored = false;
     for (const LineChange& change : changes) {
         const qsizetype at = indexOfLine(order, change.after.id);
@@ -194,7 +194,9 @@ bool rollBack(Order& order, const QList<LineChange>& changes, OrderStatus status
         }
     }
     if (statusBefore != statusAfter && order.status == statusAfter) {
+        // The lines that others changed since still count.
         order.status = statusBefore;
+        applyLineChangeStatus(order, completedCountsAsStarted);
         restored = true;
     }
     return restored;

@@ -109,10 +109,12 @@ struct LineChange {
 
 /// Takes a change back in whatever version of the order is stored now: each
 /// changed line that still equals what the change left gets its earlier
-/// version back, and the order status its earlier value when it still holds
-/// the value the change set. Lines added since, and lines or a status that
-/// others changed since, stay. Returns whether anything was restored.
+/// version back; an order status that still holds the value the change set
+/// gets its earlier value, then follows the lines as applyLineChangeStatus
+/// says (so a line that others started since keeps the order preparing).
+/// Lines added since, and lines or a status that others changed since, stay.
+/// Returns whether anything was restored.
 bool rollBack(Order& order, const QList<LineChange>& changes, OrderStatus statusBefore,
-              OrderStatus statusAfter);
+              OrderStatus statusAfter, bool completedCountsAsStarted);
 
 } // namespace talvorin::ordermerge

@@ -218,13 +218,21 @@ void SocketService::forgetItemStatusCall(const ItemStatusCallPtr& call) {
 }
 
 bool SocketService::itemStatusTargetReached(const ItemStatusCall& call) const {
+    // Only a version from the store counts: the line as this call left it
+    // shows the target too, but says nothing about whether the store took it.
     const qsizetype at = ordermerge::indexOfOrder(orders_, call.orderId);
     if (at < 0)
         return false;
     const Order& order = orders_[at];
     return std::all_of(call.itemIds.cbegin(), call.itemIds.cend(), [&](const QString& id) {
         const qsizetype lineAt = ordermerge::indexOfLine(order, id);
-        return lineAt >= 0 && ordermerge::hasReachedTarget(order.items[lineAt].status, call.target);
+        if (lineAt < 0)
+            return false;
+        const OrderItem& line = order.items[lineAt];
+        const bool ownChange =
+            std::any_of(call.changes.cbegin(), call.changes.cend(),
+                        [&](const ordermerge::LineChange& c) { return c.after == line; });
+        return !ownChange && ordermerge::hasReachedTarget(line.status, call.target);
     });
 }
 
@@ -232,7 +240,8 @@ void SocketService::rollbackItemStatus(const ItemStatusCall& call) {
     const qsizetype at = ordermerge::indexOfOrder(orders_, call.orderId);
     if (at < 0)
         return;
-    if (ordermerge::rollBack(orders_[at], call.changes, call.statusBefore, call.statusAfter))
+    if (ordermerge::rollBack(orders_[at], call.changes, call.statusBefore, call.statusAfter,
+                             call.batch))
         notifyListeners();
 }
 

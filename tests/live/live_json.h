@@ -21,6 +21,18 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
 }
 
+namespace talvorin {
+
+// Failure messages show records as their wire JSON.
+inline void PrintTo(const Order& o, std::ostream* os) {
+    *os << o.toJson().dump();
+}
+inline void PrintTo(const OrderItem& l, std::ostream* os) {
+    *os << l.toJson().dump();
+}
+
+} // namespace talvorin
+
 namespace talvorin::live {
 
 using Json = nlohmann::ordered_json;

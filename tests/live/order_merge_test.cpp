@@ -313,6 +313,12 @@ TEST(OrderMerge, RollBackRestoresOnlyWhatTheChangeStillHolds) {
         {"another station served line b",
          [](Order& o) { o.items[1].status = OrderStatus::completed; },
          {OrderStatus::pending, OrderStatus::completed}, OrderStatus::pending, {"a", "b"}},
+        {"a line another station started since keeps the order preparing",
+         [](Order& o) {
+             o.items.append(read(order("A", {line("c", "7", "preparing")})).items[0]);
+         },
+         {OrderStatus::pending, OrderStatus::pending, OrderStatus::preparing},
+         OrderStatus::preparing, {"a", "b", "c"}},
         {"a line was added and the store set the order preparing",
          [](Order& o) {
              o.items.append(read(order("A", {line("c", "7")})).items[0]);
@@ -326,7 +332,8 @@ TEST(OrderMerge, RollBackRestoresOnlyWhatTheChangeStillHolds) {
     for (const Case& c : cases) {
         Order current = after;
         c.since(current);
-        EXPECT_TRUE(rollBack(current, changes, OrderStatus::pending, OrderStatus::ready)) << c.name;
+        EXPECT_TRUE(rollBack(current, changes, OrderStatus::pending, OrderStatus::ready, false))
+            << c.name;
         EXPECT_EQ(lineIds(current.items), c.ids) << c.name;
         QList<OrderStatus> statuses;
         for (const OrderItem& l : current.items)
@@ -336,7 +343,7 @@ TEST(OrderMerge, RollBackRestoresOnlyWhatTheChangeStillHolds) {
     }
 
     Order replaced = read(order("A", {line("a", "5", "preparing")}, "preparing"));
-    EXPECT_FALSE(rollBack(replaced, changes, OrderStatus::pending, OrderStatus::ready))
+    EXPECT_FALSE(rollBack(replaced, changes, OrderStatus::pending, OrderStatus::ready, false))
         << "a version from elsewhere holds nothing of the change";
 }
 
