@@ -54,6 +54,15 @@ OrderItem withStatus(const OrderItem& line, OrderStatus status, const DateTime& 
     return changed;
 }
 
+// Stops a call's timer; its lambda holds a reference to the call, so it goes
+// too.
+void stopTimer(QTimer*& slot) {
+    if (QTimer* timer = std::exchange(slot, nullptr)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+}
+
 } // namespace
 
 SocketService::ItemStatusCallPtr
@@ -153,22 +162,18 @@ void SocketService::startItemStatusCall(const ItemStatusCallPtr& call, const cha
 }
 
 void SocketService::finishItemStatusCall(const ItemStatusCallPtr& call, bool holds) {
-    if (QTimer* timer = std::exchange(call->timer, nullptr)) {
-        timer->stop();
-        timer->deleteLater(); // its lambda holds a reference to `call`
-    }
+    stopTimer(call->timer);
     if (!disposed_)
         call->result.complete(this, holds);
 }
 
 void SocketService::onItemStatusAck(const ItemStatusCallPtr& call, const Json& args) {
+    stopTimer(call->timer);
     forgetItemStatusCall(call);
-    if (call->result.isCompleted()) {
-        // Settled by a status broadcast or the timer: a late refusal changes
-        // nothing; only the timer still needs stopping.
-        finishItemStatusCall(call, true);
+    // Settled by a status broadcast or the timer already: a late refusal
+    // changes nothing.
+    if (call->result.isCompleted())
         return;
-    }
     const Json* answer = args.is_array() && !args.empty() ? &args[0] : nullptr;
     const bool accepted = answer && answer->is_object() && answer->contains("success") &&
                           (*answer)["success"].is_boolean() && (*answer)["success"].get<bool>();
@@ -279,12 +284,7 @@ void SocketService::resolvePendingStatusUpdates(const Order& order) {
 
 void SocketService::dropPendingItemStatusCalls() {
     // The callers are going away with the service: no answers.
-    const auto stop = [](const ItemStatusCallPtr& call) {
-        if (QTimer* timer = std::exchange(call->timer, nullptr)) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    };
+    const auto stop = [](const ItemStatusCallPtr& call) { stopTimer(call->timer); };
     for (auto& [key, pending] : pendingItemUpdates_)
         std::for_each(pending.calls.cbegin(), pending.calls.cend(), stop);
     for (PendingBatchUpdate& batch : pendingBatchUpdates_)
