@@ -54,20 +54,19 @@ QByteArray rasterRows(const QImage& image) {
     auto* out = reinterpret_cast<unsigned char*>(rows.data());
     for (int y = 0; y < src.height(); ++y) {
         const uchar* line = src.constScanLine(y);
-        for (int byte = 0; byte < kRowBytes; ++byte) {
+        for (int byte = 0; byte < kRowBytes; ++byte, ++out) {
             unsigned bits = 0;
-            for (int bit = 0; bit < 8; ++bit) {
-                const int x = byte * 8 + bit;
-                bool black;
-                if (grey) {
-                    black = printsBlack(line[x], line[x], line[x]);
-                } else {
-                    const QRgb p = reinterpret_cast<const QRgb*>(line)[x];
-                    black = printsBlack(qRed(p), qGreen(p), qBlue(p));
-                }
-                bits = (bits << 1) | (black ? 1u : 0u);
+            if (grey) {
+                const uchar* p = line + byte * 8;
+                for (int bit = 0; bit < 8; ++bit)
+                    bits = (bits << 1) | unsigned(printsBlack(p[bit], p[bit], p[bit]));
+            } else {
+                const QRgb* p = reinterpret_cast<const QRgb*>(line) + byte * 8;
+                for (int bit = 0; bit < 8; ++bit)
+                    bits = (bits << 1) |
+                           unsigned(printsBlack(qRed(p[bit]), qGreen(p[bit]), qBlue(p[bit])));
             }
-            *out++ = static_cast<unsigned char>(bits);
+            *out = static_cast<unsigned char>(bits);
         }
     }
     return rows;

@@ -36,7 +36,8 @@ constexpr int greyLevel(int red, int green, int blue) {
 /// A dot prints black when its grey level is below 128 (the inverted level
 /// 255 - grey is above 127). Alpha is not looked at.
 constexpr bool printsBlack(int red, int green, int blue) {
-    return greyLevel(red, green, blue) < 128;
+    // greyLevel < 128, without the division.
+    return 299 * red + 587 * green + 114 * blue < 128000;
 }
 
 /// The picture brought to 384 dots wide, keeping its aspect ratio: height

@@ -60,7 +60,7 @@ private:
     };
     std::vector<Shape> shapes_;
     std::vector<Text> texts_;
-    QSize size_;
+    QSize size_{0, 0};
 };
 
 } // namespace talvorin::receipt
