@@ -35,20 +35,21 @@ public:
 
 Json lineJson(int order, int line) {
     const std::string dish = std::to_string(100 + (order * 7 + line) % 60);
-    return Json{{"id", "item_" + std::to_string(order) + "_" + std::to_string(line) + "-1740819000000"},
-                {"menuItem",
-                 {{"id", dish},
-                  {"names", {{"en", "Dish " + dish}, {"ja", "料理 " + dish}, {"zh", "菜品 " + dish}}},
-                  {"imageUrl", "/menu/dish_" + dish + ".png"},
-                  {"category", "Dishes"},
-                  {"price", 680.0}}},
-                {"selectedOptions", nullptr},
-                {"status", line % 3 == 0 ? "ready" : "pending"},
-                {"finishedAt", line % 3 == 0 ? Json("2025-03-01T18:40:00.000") : Json(nullptr)},
-                {"operator", nullptr},
-                {"isTakeaway", false},
-                {"isDeducted", false},
-                {"createdAt", "2025-03-01T18:30:05.000"}};
+    return Json{
+        {"id", "item_" + std::to_string(order) + "_" + std::to_string(line) + "-1740819000000"},
+        {"menuItem",
+         {{"id", dish},
+          {"names", {{"en", "Dish " + dish}, {"ja", "料理 " + dish}, {"zh", "菜品 " + dish}}},
+          {"imageUrl", "/menu/dish_" + dish + ".png"},
+          {"category", "Dishes"},
+          {"price", 680.0}}},
+        {"selectedOptions", nullptr},
+        {"status", line % 3 == 0 ? "ready" : "pending"},
+        {"finishedAt", line % 3 == 0 ? Json("2025-03-01T18:40:00.000") : Json(nullptr)},
+        {"operator", nullptr},
+        {"isTakeaway", false},
+        {"isDeducted", false},
+        {"createdAt", "2025-03-01T18:30:05.000"}};
 }
 
 Json orderJson(int order, int lines = kLinesPerOrder) {

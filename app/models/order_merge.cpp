@@ -149,8 +149,8 @@ ReadResult<Order> applyPartialUpdate(const Order& stored, const Json& object) {
         order.needSeats = wholeNumberOf(seats);
     if (const Json* reservation = member(object, "reservationTime")) {
         const std::optional<QString> text = textOf(reservation);
-        order.reservationTime = text && !text->isEmpty() ? parseDate(text->toStdString())
-                                                         : std::nullopt;
+        order.reservationTime =
+            text && !text->isEmpty() ? parseDate(text->toStdString()) : std::nullopt;
     }
     if (const Json* updated = member(object, "updatedAt"); hasValue(updated))
         order.updatedAt = dateOf(updated);
@@ -170,7 +170,7 @@ void recordDishTime(QHash<QString, DateTime>& times, const QString& dishId, cons
 }
 
 void recordDishTimes(QHash<QString, DateTime>& times, const Order& order, const DateTime& now) {
-    const DateTime base = order.updatedAt ? *order.updatedAt
+    const DateTime base = order.updatedAt   ? *order.updatedAt
                           : order.createdAt ? *order.createdAt
                                             : now;
     for (qsizetype i = 0; i < order.items.size(); ++i) {

@@ -9,8 +9,9 @@ using namespace jsonread;
 
 ReadResult<ServiceCall> ServiceCall::fromJson(const Json& json) {
     if (!json.is_object())
-        return ReadResult<ServiceCall>::failure(QStringLiteral("a service call must be an object (found ") +
-                                                kindOf(json) + QStringLiteral(")"));
+        return ReadResult<ServiceCall>::failure(
+            QStringLiteral("a service call must be an object (found ") + kindOf(json) +
+            QStringLiteral(")"));
     ServiceCall call;
     call.id = textOf(member(json, "id")).value_or(QString());
     call.tableId = textOf(member(json, "tableId")).value_or(QStringLiteral("?"));

@@ -416,8 +416,7 @@ private:
     ItemStatusCallPtr newItemStatusCall(const QString& orderId, QStringList itemIds,
                                         OrderStatus target, bool batch, QObject* context,
                                         StatusCallback done);
-    void startItemStatusCall(const ItemStatusCallPtr& call, const char* event,
-                             const Json& payload);
+    void startItemStatusCall(const ItemStatusCallPtr& call, const char* event, const Json& payload);
     void finishItemStatusCall(const ItemStatusCallPtr& call, bool holds);
     void onItemStatusAck(const ItemStatusCallPtr& call, const Json& args);
     void onItemStatusTimeout(const ItemStatusCallPtr& call);
@@ -430,8 +429,7 @@ private:
     // socket_service_history.cpp
     void finishRecentOrders(const std::shared_ptr<PendingRecentOrders>& pending,
                             RecentOrders result);
-    void onRecentOrdersAck(const std::shared_ptr<PendingRecentOrders>& pending,
-                           const Json& args);
+    void onRecentOrdersAck(const std::shared_ptr<PendingRecentOrders>& pending, const Json& args);
 
     // socket_service_table_links.cpp
     void onTableLinksUpdated(const Json& payload);

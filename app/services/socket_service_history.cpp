@@ -71,11 +71,11 @@ void SocketService::onRecentOrdersAck(const std::shared_ptr<PendingRecentOrders>
     if (jsonread::hasValue(list)) {
         std::size_t index = 0;
         for (const Json& element : *list) {
-            auto order = element.is_object()
-                             ? Order::fromJson(element)
-                             : ReadResult<Order>::failure(QStringLiteral("not an object (found ") +
-                                                          jsonread::kindOf(element) +
-                                                          QStringLiteral(")"));
+            auto order =
+                element.is_object()
+                    ? Order::fromJson(element)
+                    : ReadResult<Order>::failure(QStringLiteral("not an object (found ") +
+                                                 jsonread::kindOf(element) + QStringLiteral(")"));
             if (order.ok())
                 result.orders.append(std::move(order).value());
             else
@@ -115,8 +115,7 @@ void SocketService::onDishLatestOrderTimes(const Json& payload) {
         const std::optional<DateTime> time = jsonread::parseDate(text->toStdString());
         if (!time)
             continue;
-        ordermerge::recordDishTime(dishLatestOrderTimes_, QString::fromStdString(it.key()),
-                                   *time);
+        ordermerge::recordDishTime(dishLatestOrderTimes_, QString::fromStdString(it.key()), *time);
     }
     notifyListeners();
 }

@@ -158,7 +158,8 @@ void SocketService::startItemStatusCall(const ItemStatusCallPtr& call, const cha
     QObject::connect(call->timer, &QTimer::timeout, this,
                      [this, call] { onItemStatusTimeout(call); });
     call->timer->start(itemStatusTimeout_);
-    emitWhileConnected(event, payload, [this, call](const Json& args) { onItemStatusAck(call, args); });
+    emitWhileConnected(event, payload,
+                       [this, call](const Json& args) { onItemStatusAck(call, args); });
 }
 
 void SocketService::finishItemStatusCall(const ItemStatusCallPtr& call, bool holds) {
@@ -192,13 +193,13 @@ void SocketService::onItemStatusTimeout(const ItemStatusCallPtr& call) {
         rollbackItemStatus(*call);
         return finishItemStatusCall(call, false);
     }
-    debugLine(call->batch
-                  ? QStringLiteral(
-                        "batchUpdateItemsStatus: ACK timed out, but socket is connected. "
-                        "Maintaining state.")
-                  : QStringLiteral(
-                        "updateItemStatus: ACK timed out, but socket is connected. Maintaining "
-                        "state."));
+    debugLine(
+        call->batch
+            ? QStringLiteral("batchUpdateItemsStatus: ACK timed out, but socket is connected. "
+                             "Maintaining state.")
+            : QStringLiteral(
+                  "updateItemStatus: ACK timed out, but socket is connected. Maintaining "
+                  "state."));
     finishItemStatusCall(call, true);
 }
 

@@ -22,8 +22,9 @@ struct MenuIdKey {
     QString text;
 
     explicit MenuIdKey(const QString& id)
-        : number(id.isEmpty() || !std::all_of(id.cbegin(), id.cend(),
-                                              [](QChar c) { return c.isDigit() && c.unicode() < 128; })
+        : number(id.isEmpty() ||
+                         !std::all_of(id.cbegin(), id.cend(),
+                                      [](QChar c) { return c.isDigit() && c.unicode() < 128; })
                      ? std::nullopt
                      : jsonread::parseWholeNumber(id))
         , text(id) {}
@@ -49,11 +50,11 @@ void SocketService::onMenuData(const Json& payload) {
     std::size_t index = 0;
     for (const Json& element : payload) {
         // One unreadable dish leaves the rest of the menu in place.
-        auto item = element.is_object()
-                        ? MenuItem::fromJson(element)
-                        : ReadResult<MenuItem>::failure(QStringLiteral("not an object (found ") +
-                                                        jsonread::kindOf(element) +
-                                                        QStringLiteral(")"));
+        auto item =
+            element.is_object()
+                ? MenuItem::fromJson(element)
+                : ReadResult<MenuItem>::failure(QStringLiteral("not an object (found ") +
+                                                jsonread::kindOf(element) + QStringLiteral(")"));
         if (!item.ok()) {
             debugLine(QStringLiteral("Error parsing menu_data: item ") + QString::number(index) +
                       QStringLiteral(" skipped: ") + item.error());

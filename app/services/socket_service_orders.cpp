@@ -44,11 +44,11 @@ void SocketService::onInitialOrders(const Json& payload) {
     for (const Json& element : payload) {
         // One unreadable order must not empty the kitchen board: it is left
         // out and the others come in.
-        auto order = element.is_object()
-                         ? Order::fromJson(element)
-                         : ReadResult<Order>::failure(QStringLiteral("not an object (found ") +
-                                                      jsonread::kindOf(element) +
-                                                      QStringLiteral(")"));
+        auto order =
+            element.is_object()
+                ? Order::fromJson(element)
+                : ReadResult<Order>::failure(QStringLiteral("not an object (found ") +
+                                             jsonread::kindOf(element) + QStringLiteral(")"));
         if (order.ok())
             orders.append(std::move(order).value());
         else

@@ -39,16 +39,19 @@ protected:
 struct Recorder {
     explicit Recorder(SocketService& service) {
         QObject::connect(&service, &SocketService::changed, &guard, [this] { ++notifications; });
-        QObject::connect(&service, &SocketService::orderReceivedStream, &guard, [this](const Order& o) {
-            QString entry = QStringLiteral("received:") + o.id;
-            if (o.newItems)
-                entry += QStringLiteral("+") + lineIds(*o.newItems).join(QLatin1Char(','));
-            streams.append(entry);
-        });
-        QObject::connect(&service, &SocketService::orderConfirmedStream, &guard,
-                         [this](const Order& o) { streams.append(QStringLiteral("confirmed:") + o.id); });
-        QObject::connect(&service, &SocketService::orderErrorStream, &guard,
-                         [this](const QString& m) { streams.append(QStringLiteral("error:") + m); });
+        QObject::connect(
+            &service, &SocketService::orderReceivedStream, &guard, [this](const Order& o) {
+                QString entry = QStringLiteral("received:") + o.id;
+                if (o.newItems)
+                    entry += QStringLiteral("+") + lineIds(*o.newItems).join(QLatin1Char(','));
+                streams.append(entry);
+            });
+        QObject::connect(
+            &service, &SocketService::orderConfirmedStream, &guard,
+            [this](const Order& o) { streams.append(QStringLiteral("confirmed:") + o.id); });
+        QObject::connect(
+            &service, &SocketService::orderErrorStream, &guard,
+            [this](const QString& m) { streams.append(QStringLiteral("error:") + m); });
     }
     QObject guard; // ends the connections with the recorder
     int notifications = 0;

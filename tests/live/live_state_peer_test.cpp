@@ -28,15 +28,26 @@ constexpr int kWaitMs = 15000;
 /// A kitchen ticket line with the keys a store sends.
 Json storeLine(const std::string& id, const std::string& dishId, const std::string& status,
                bool deducted = false) {
-    return Json{{"id", id},         {"menuItem", dish(dishId, 600)}, {"selectedOptions", nullptr},
-                {"status", status}, {"finishedAt", nullptr},         {"operator", nullptr},
-                {"isTakeaway", false}, {"isDeducted", deducted},     {"createdAt", "@now-10m"}};
+    return Json{{"id", id},
+                {"menuItem", dish(dishId, 600)},
+                {"selectedOptions", nullptr},
+                {"status", status},
+                {"finishedAt", nullptr},
+                {"operator", nullptr},
+                {"isTakeaway", false},
+                {"isDeducted", deducted},
+                {"createdAt", "@now-10m"}};
 }
 
 Json storeOrder(const std::string& id, const std::string& table, Json lines, bool paid = false) {
-    return Json{{"id", id},          {"tableId", table},      {"items", std::move(lines)},
-                {"status", "pending"}, {"total", 1200},       {"createdAt", "@now-10m"},
-                {"updatedAt", "@now-10m"}, {"isPaid", paid}};
+    return Json{{"id", id},
+                {"tableId", table},
+                {"items", std::move(lines)},
+                {"status", "pending"},
+                {"total", 1200},
+                {"createdAt", "@now-10m"},
+                {"updatedAt", "@now-10m"},
+                {"isPaid", paid}};
 }
 
 class LiveStatePeerTest : public test::TempDirTest {
@@ -170,7 +181,9 @@ TEST_F(LiveStatePeerTest, ReceivedAndUpdatedOrdersMergeAsTheListRules) {
     ASSERT_TRUE(stored("K1").newItems);
     EXPECT_TRUE(stored("K1").newItems->isEmpty()) << "the same version again: nothing new";
 
-    EXPECT_EQ(send("order_received", storeOrder("K4", "8", Json::array({storeLine("n", "201", "pending")}))), 1);
+    EXPECT_EQ(send("order_received",
+                   storeOrder("K4", "8", Json::array({storeLine("n", "201", "pending")}))),
+              1);
     EXPECT_EQ(orderIds(service->orders()), QStringList({"K1", "K2", "K3", "K4"}));
     EXPECT_FALSE(stored("K4").newItems);
 
@@ -182,19 +195,22 @@ TEST_F(LiveStatePeerTest, ReceivedAndUpdatedOrdersMergeAsTheListRules) {
 
     // Partial updates.
     EXPECT_EQ(send("order_status_updated", Json{{"id", "K9"}, {"status", "ready"}}), 0);
-    EXPECT_EQ(send("order_status_updated",
-                   Json{{"order", Json{{"orderId", "K4"}, {"status", "served"}, {"isPaid", "true"},
-                                       {"reservationTime", ""}, {"needSeats", "two"},
-                                       {"tableId", nullptr}}}}),
+    EXPECT_EQ(send("order_status_updated", Json{{"order", Json{{"orderId", "K4"},
+                                                               {"status", "served"},
+                                                               {"isPaid", "true"},
+                                                               {"reservationTime", ""},
+                                                               {"needSeats", "two"},
+                                                               {"tableId", nullptr}}}}),
               1);
     EXPECT_EQ(stored("K4").status, OrderStatus::pending);
     EXPECT_TRUE(stored("K4").isPaid);
     EXPECT_FALSE(stored("K4").needSeats);
     EXPECT_EQ(stored("K4").tableId, "8");
-    EXPECT_EQ(send("order_status_updated",
-                   Json{{"id", "K4"}, {"items", Json::array({storeLine("n", "201", "ready")})},
-                        {"isPaid", true}}),
-              1);
+    EXPECT_EQ(
+        send("order_status_updated", Json{{"id", "K4"},
+                                          {"items", Json::array({storeLine("n", "201", "ready")})},
+                                          {"isPaid", true}}),
+        1);
     EXPECT_EQ(stored("K4").status, OrderStatus::completed) << "paid dine-in, all lines ready";
 
     EXPECT_EQ(send("order_deleted", Json{{"orderId", "K5"}}), 1);
@@ -223,7 +239,9 @@ TEST_F(LiveStatePeerTest, ALineChangesAtOnceAndTheStoresBroadcastSettlesIt) {
 
     const auto sent = next("update_item_status", seq);
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->raw, R"(["update_item_status",{"orderId":"K1","itemId":"k1","status":"ready","operator":"Kenji"}])");
+    EXPECT_EQ(
+        sent->raw,
+        R"(["update_item_status",{"orderId":"K1","itemId":"k1","status":"ready","operator":"Kenji"}])");
     ASSERT_TRUE(answered(answer));
     EXPECT_TRUE(*answer);
     EXPECT_EQ(storedLine("K1", "k1").status, OrderStatus::ready);
@@ -239,29 +257,42 @@ TEST_F(LiveStatePeerTest, ItemStatusOutcomes) {
     };
     const std::vector<Case> cases = {
         {"accepted by the acknowledgement alone",
-         [&] { peer.ackNext("update_item_status", {{"success", true}}); }, true, true, nullptr},
+         [&] {
+             peer.ackNext("update_item_status", {{"success", true}});
+         },
+         true, true, nullptr},
         {"refused: rolled back",
-         [&] { peer.ackNext("update_item_status", {{"success", false}, {"message", "No"}}); },
+         [&] {
+             peer.ackNext("update_item_status", {{"success", false}, {"message", "No"}});
+         },
          false, false, nullptr},
         {"\"success\" as the text true refuses",
-         [&] { peer.ackNext("update_item_status", {{"success", "true"}}); }, false, false, nullptr},
+         [&] {
+             peer.ackNext("update_item_status", {{"success", "true"}});
+         },
+         false, false, nullptr},
         {"a broadcast settles it before a refusal, which then changes nothing",
-         [&] { peer.ackNext("update_item_status", {{"success", false}}, true); }, true, true,
-         nullptr},
+         [&] {
+             peer.ackNext("update_item_status", {{"success", false}}, true);
+         },
+         true, true, nullptr},
         {"no answer while connected: kept",
          [&] {
              service->setItemStatusTimeout(300ms);
              peer.withholdNextAck("update_item_status");
          },
-         true, true, "updateItemStatus: ACK timed out, but socket is connected. Maintaining state."},
+         true, true,
+         "updateItemStatus: ACK timed out, but socket is connected. Maintaining state."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::LogCapture log;
         // A fresh order at the store and on the terminal for every case.
-        peer.setState({{"orders", Json::array({storeOrder(
-                                      "K1", "4", Json::array({storeLine("k1", "101", "pending"),
-                                                              storeLine("k2", "102", "pending")}))})}});
+        peer.setState(
+            {{"orders",
+              Json::array({storeOrder("K1", "4",
+                                      Json::array({storeLine("k1", "101", "pending"),
+                                                   storeLine("k2", "102", "pending")}))})}});
         peer.emitTo(client(), "initial_orders", peer.state()["orders"]);
         drain();
         const Order before = stored("K1");
@@ -290,19 +321,22 @@ TEST_F(LiveStatePeerTest, StatusBroadcastsSettleAnUpdateOnlyOnceTheyShowItsTarge
     std::optional<bool> answer;
     service->updateItemStatus("K1", "k1", OrderStatus::ready, nullptr,
                               [&](bool holds) { answer = holds; });
-    Json k1 = storeOrder("K1", "4", Json::array({storeLine("k1", "101", "preparing"),
-                                                 storeLine("k2", "102", "pending")}));
+    Json k1 = storeOrder(
+        "K1", "4",
+        Json::array({storeLine("k1", "101", "preparing"), storeLine("k2", "102", "pending")}));
     k1["createdAt"] = "2025-03-01T18:00:00.000";
     k1["updatedAt"] = k1["createdAt"];
     for (Json& l : k1["items"])
         l["createdAt"] = k1["createdAt"];
     ASSERT_EQ(send("order_status_updated", k1), 1);
     EXPECT_FALSE(answer) << "still short of ready: waiting";
-    ASSERT_EQ(send("order_status_updated",
-                   Json{{"id", "K1"}, {"items", Json::array({k1["items"][1]})}}), 1);
+    ASSERT_EQ(
+        send("order_status_updated", Json{{"id", "K1"}, {"items", Json::array({k1["items"][1]})}}),
+        1);
     EXPECT_FALSE(answer) << "a version without the line: waiting";
     k1["items"][0]["status"] = "completed";
-    ASSERT_EQ(send("order_status_updated", Json{{"order", Json{{"orderId", "K1"}, {"items", k1["items"]}}}}),
+    ASSERT_EQ(send("order_status_updated",
+                   Json{{"order", Json{{"orderId", "K1"}, {"items", k1["items"]}}}}),
               1);
     ASSERT_TRUE(answered(answer));
     EXPECT_TRUE(*answer) << "completed meets ready";
@@ -360,7 +394,9 @@ TEST_F(LiveStatePeerTest, BatchUpdates) {
         << "one finish time for the batch";
     const auto sent = next("batch_update_items_status", seq);
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->raw, R"(["batch_update_items_status",{"orderId":"K3","itemIds":["m1","m2"],"status":"ready","operator":"Kenji"}])");
+    EXPECT_EQ(
+        sent->raw,
+        R"(["batch_update_items_status",{"orderId":"K3","itemIds":["m1","m2"],"status":"ready","operator":"Kenji"}])");
     ASSERT_TRUE(answered(settled));
     EXPECT_TRUE(*settled);
 
@@ -397,7 +433,8 @@ TEST_F(LiveStatePeerTest, ServiceCallsGoOutAndComeBackFirst) {
     service->callService("6", "Ann", "请给我一杯水");
     const auto sent = next("call_service", seq);
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->raw, R"(["call_service",{"tableId":"6","customerName":"Ann","reason":"请给我一杯水"}])");
+    EXPECT_EQ(sent->raw,
+              R"(["call_service",{"tableId":"6","customerName":"Ann","reason":"请给我一杯水"}])");
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->serviceCalls().size() == 2; }, kWaitMs));
     const ServiceCall call = service->serviceCalls()[0];
     EXPECT_EQ(call.tableId, "6");
@@ -405,7 +442,9 @@ TEST_F(LiveStatePeerTest, ServiceCallsGoOutAndComeBackFirst) {
 
     // The store announces the older call again with new content.
     const QString older = service->serviceCalls()[1].id;
-    EXPECT_EQ(send("service_call", Json{{"id", older.toStdString()}, {"tableId", "2"}, {"reason", "结账"}}), 1);
+    EXPECT_EQ(send("service_call",
+                   Json{{"id", older.toStdString()}, {"tableId", "2"}, {"reason", "结账"}}),
+              1);
     ASSERT_EQ(service->serviceCalls().size(), 2);
     EXPECT_EQ(service->serviceCalls()[0].id, older);
     EXPECT_EQ(service->serviceCalls()[0].reason, "结账");
@@ -414,12 +453,14 @@ TEST_F(LiveStatePeerTest, ServiceCallsGoOutAndComeBackFirst) {
     EXPECT_EQ(service->serviceCalls().size(), 1) << "gone at once";
     const auto dismissed = next("dismiss_service_call", seq);
     ASSERT_TRUE(dismissed);
-    EXPECT_EQ(dismissed->raw, R"(["dismiss_service_call",{"callId":")" + call.id.toStdString() + R"("}])");
+    EXPECT_EQ(dismissed->raw,
+              R"(["dismiss_service_call",{"callId":")" + call.id.toStdString() + R"("}])");
     drain();
     EXPECT_EQ(service->serviceCalls().size(), 1);
 }
 
-// ---- recent orders ---------------------------------------------------------------------------------
+// ---- recent orders
+// ---------------------------------------------------------------------------------
 
 TEST_F(LiveStatePeerTest, RecentOrdersByRangeSearchAndStatus) {
     Json today = storeOrder("T1", "3", Json::array({storeLine("a", "101", "ready")}));
@@ -427,16 +468,18 @@ TEST_F(LiveStatePeerTest, RecentOrdersByRangeSearchAndStatus) {
     Json lastWeek = storeOrder("P1", "5", Json::array({storeLine("b", "102", "completed")}), true);
     lastWeek["createdAt"] = "@now-3d";
     lastWeek["status"] = "completed";
-    Json longAgo = storeOrder("P2", "takeaway1", Json::array({storeLine("c", "103", "completed")}), true);
+    Json longAgo =
+        storeOrder("P2", "takeaway1", Json::array({storeLine("c", "103", "completed")}), true);
     longAgo["createdAt"] = "@now-400d";
     longAgo["status"] = "completed";
     longAgo["customerName"] = "Sato";
-    peer.setState({{"orders", Json::array({today})}, {"pastOrders", Json::array({lastWeek, longAgo})}});
+    peer.setState(
+        {{"orders", Json::array({today})}, {"pastOrders", Json::array({lastWeek, longAgo})}});
     const Order liveBefore = stored("K1");
     const int notifiedBefore = recorder->notifications;
 
-    const QString fiveDaysAgo = QString::fromStdString(
-        Clock::now().subtract(Duration::days(5)).toUtc().toIso8601String());
+    const QString fiveDaysAgo =
+        QString::fromStdString(Clock::now().subtract(Duration::days(5)).toUtc().toIso8601String());
     struct Case {
         const char* name;
         QString range;
@@ -481,29 +524,47 @@ TEST_F(LiveStatePeerTest, RecentOrdersTellFailuresFromEmptyAnswers) {
         QStringList ids;
     };
     const std::vector<Case> cases = {
-        {"refused", [&] { peer.ackNext("fetch_recent_orders", {{"success", false}}); }, false, {}},
-        {"success as text", [&] { peer.ackNext("fetch_recent_orders", {{"success", "true"}}); },
-         false, {}},
-        {"success without orders", [&] { peer.ackNext("fetch_recent_orders", {{"success", true}}); },
-         true, {}},
+        {"refused",
+         [&] {
+             peer.ackNext("fetch_recent_orders", {{"success", false}});
+         },
+         false,
+         {}},
+        {"success as text",
+         [&] {
+             peer.ackNext("fetch_recent_orders", {{"success", "true"}});
+         },
+         false,
+         {}},
+        {"success without orders",
+         [&] {
+             peer.ackNext("fetch_recent_orders", {{"success", true}});
+         },
+         true,
+         {}},
         {"orders that are no list",
-         [&] { peer.ackNext("fetch_recent_orders", {{"success", true}, {"orders", "none"}}); },
-         false, {}},
+         [&] {
+             peer.ackNext("fetch_recent_orders", {{"success", true}, {"orders", "none"}});
+         },
+         false,
+         {}},
         {"one unreadable order among readable ones",
          [&] {
-             peer.ackNext("fetch_recent_orders",
-                          {{"success", true},
-                           {"orders", Json::array({order("R1", {line("a", "5")}),
-                                                   order("R2", {unreadableLine("x")}),
-                                                   order("R3", {})})}});
+             peer.ackNext(
+                 "fetch_recent_orders",
+                 {{"success", true},
+                  {"orders", Json::array({order("R1", {line("a", "5")}),
+                                          order("R2", {unreadableLine("x")}), order("R3", {})})}});
          },
-         true, {"R1", "R3"}},
+         true,
+         {"R1", "R3"}},
         {"no answer in time",
          [&] {
              service->setRecentOrdersTimeout(300ms);
              peer.withholdNextAck("fetch_recent_orders");
          },
-         false, {}},
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -518,7 +579,8 @@ TEST_F(LiveStatePeerTest, RecentOrdersTellFailuresFromEmptyAnswers) {
     EXPECT_EQ(log.count("Error parsing fetch_recent_orders: order 1 skipped: "), 1);
 }
 
-// ---- menu, discounts and dish times on request ----------------------------------------------------
+// ---- menu, discounts and dish times on request
+// ----------------------------------------------------
 
 TEST_F(LiveStatePeerTest, RequestsAreAnsweredWithTheirEvents) {
     std::int64_t seq = lastSeq();
@@ -533,8 +595,9 @@ TEST_F(LiveStatePeerTest, RequestsAreAnsweredWithTheirEvents) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->raw, R"(["request_menu",{"reservationTime":null}])");
 
-    peer.setState({{"pastOrders", Json::array({storeOrder(
-                                       "P9", "2", Json::array({storeLine("p", "999", "completed")}))})}});
+    peer.setState(
+        {{"pastOrders", Json::array({storeOrder(
+                            "P9", "2", Json::array({storeLine("p", "999", "completed")}))})}});
     EXPECT_FALSE(service->getDishLatestOrderTime("999"));
     seq = lastSeq();
     service->fetchDishLatestOrderTimes();

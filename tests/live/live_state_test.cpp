@@ -224,7 +224,8 @@ TEST_F(LiveStateTest, InitialOrdersKeepEveryReadableOrder) {
                                       order("D", {line("d", "7")})});
     EXPECT_EQ(feed("initial_orders", payload), 1);
     EXPECT_EQ(orderIds(service->orders()), QStringList({"A", "D"}));
-    EXPECT_TRUE(log.contains("Error parsing initial_orders: order 1 skipped: items[1].menuItem.price"));
+    EXPECT_TRUE(
+        log.contains("Error parsing initial_orders: order 1 skipped: items[1].menuItem.price"));
     EXPECT_TRUE(log.contains("Error parsing initial_orders: order 2 skipped: "));
     EXPECT_TRUE(service->getDishLatestOrderTime("7"));
     EXPECT_TRUE(service->getDishLatestOrderTime("1")) << "dish times are never cleared";
@@ -238,14 +239,12 @@ TEST_F(LiveStateTest, InitialOrdersKeepEveryReadableOrder) {
 }
 
 TEST_F(LiveStateTest, ReceivedOrdersMergeNotifyOnceAndFeedTheStreamsInOrder) {
-    feed("initial_orders", Json::array({order("A", {line("a", "5"), line("b", "6")}),
-                                        order("B", {line("x", "7")})}));
-    EXPECT_EQ(feed("order_received",
-                   order("A", {line("a", "5"), line("b", "6"), line("c", "8")})),
+    feed("initial_orders",
+         Json::array({order("A", {line("a", "5"), line("b", "6")}), order("B", {line("x", "7")})}));
+    EXPECT_EQ(feed("order_received", order("A", {line("a", "5"), line("b", "6"), line("c", "8")})),
               1);
     EXPECT_EQ(lineIds(*service->orders()[0].newItems), QStringList({"c"}));
-    EXPECT_EQ(feed("order_received",
-                   order("A", {line("a", "5"), line("b", "6"), line("c", "8")})),
+    EXPECT_EQ(feed("order_received", order("A", {line("a", "5"), line("b", "6"), line("c", "8")})),
               1);
     EXPECT_EQ(feed("order_confirmed", order("C", {line("z", "9")})), 1);
     EXPECT_EQ(feed("order_received", order("D", {line("y", "9")})), 1);
@@ -278,7 +277,8 @@ TEST_F(LiveStateTest, ReceivedOrdersOfTheWrongShapeChangeNothing) {
 
 TEST_F(LiveStateTest, StatusUpdatesReplaceInsertOrMergeOneOrder) {
     test::LogCapture log;
-    feed("initial_orders", Json::array({order("A", {line("a", "5")}), order("B", {line("b", "6")})}));
+    feed("initial_orders",
+         Json::array({order("A", {line("a", "5")}), order("B", {line("b", "6")})}));
 
     Json paidDone = order("N", {line("n", "7", "ready")});
     paidDone["isPaid"] = true;
@@ -292,8 +292,8 @@ TEST_F(LiveStateTest, StatusUpdatesReplaceInsertOrMergeOneOrder) {
     EXPECT_EQ(orderIds(service->orders()), QStringList({"N", "A", "B"}));
     EXPECT_EQ(service->orders()[2].items[0].status, OrderStatus::preparing);
 
-    EXPECT_EQ(feed("order_status_updated", Json{{"order", Json{{"orderId", "A"}, {"isPaid", true}}}}),
-              1);
+    EXPECT_EQ(
+        feed("order_status_updated", Json{{"order", Json{{"orderId", "A"}, {"isPaid", true}}}}), 1);
     EXPECT_TRUE(service->orders()[1].isPaid);
     EXPECT_EQ(feed("order_status_updated", Json{{"id", "Z"}, {"status", "ready"}}), 0)
         << "a partial update of an unknown order is ignored";
@@ -341,9 +341,9 @@ TEST_F(LiveStateTest, OrderErrorsReachTheStreamWithoutANotification) {
 TEST_F(LiveStateTest, DishTimesFromTheStoreOnlyMoveLater) {
     feed("dish_latest_order_times", Json{{"12", "2025-03-01T09:00:00.000"}});
     const int notified = feed("dish_latest_order_times", Json{{"12", "2025-03-01T03:00:00Z"},
-                                                             {"13", nullptr},
-                                                             {"14", "yesterday"},
-                                                             {"15", "2025-03-02T10:00:00Z"}});
+                                                              {"13", nullptr},
+                                                              {"14", "yesterday"},
+                                                              {"15", "2025-03-02T10:00:00Z"}});
     EXPECT_EQ(notified, 1);
     const DateTime later = DateTime::utc(2025, 3, 1, 3);
     const DateTime local = DateTime::local(2025, 3, 1, 9);
@@ -355,7 +355,8 @@ TEST_F(LiveStateTest, DishTimesFromTheStoreOnlyMoveLater) {
     EXPECT_EQ(feed("dish_latest_order_times", Json::array()), 0);
 }
 
-// ---- commands without a connection -----------------------------------------------------------------
+// ---- commands without a connection
+// -----------------------------------------------------------------
 
 TEST_F(LiveStateTest, StatusUpdatesWithoutAConnectionAnswerFalseLaterAndChangeNothing) {
     test::LogCapture log;
@@ -380,7 +381,9 @@ TEST_F(LiveStateTest, StatusUpdatesWithoutAConnectionAnswerFalseLaterAndChangeNo
          [&](auto done) { service->updateItemStatus("A", "a", OrderStatus::ready, nullptr, done); },
          false, 1, "updateItemStatus failed: Socket not connected"},
         {"empty batch",
-         [&](auto done) { service->batchUpdateItemsStatus("A", {}, OrderStatus::ready, nullptr, done); },
+         [&](auto done) {
+             service->batchUpdateItemsStatus("A", {}, OrderStatus::ready, nullptr, done);
+         },
          true, 0, nullptr},
         {"batch for an unknown order",
          [&](auto done) {
@@ -413,8 +416,7 @@ TEST_F(LiveStateTest, AnswersForAContextThatIsGoneAreDropped) {
     int calls = 0;
     {
         QObject context;
-        service->updateItemStatus("Z", "a", OrderStatus::ready, &context,
-                                  [&](bool) { ++calls; });
+        service->updateItemStatus("Z", "a", OrderStatus::ready, &context, [&](bool) { ++calls; });
         service->fetchRecentOrders("today", std::nullopt, "", std::nullopt, &context,
                                    [&](const SocketService::RecentOrders&) { ++calls; });
     }

@@ -73,8 +73,7 @@ TEST(OrderMerge, FinishedLinesFinishAPendingOrderByTheOrderRules) {
         {"paid at a takeaway table: ready",
          order("A", {line("a", "5", "ready")}, "pending", "takeaway1"), true, OrderStatus::ready},
         {"paid, every line a takeaway line: ready", takeawayLines, true, OrderStatus::ready},
-        {"unpaid dine-in: ready", order("A", {line("a", "5", "ready")}), false,
-         OrderStatus::ready},
+        {"unpaid dine-in: ready", order("A", {line("a", "5", "ready")}), false, OrderStatus::ready},
         {"no lines: stays pending", order("A", {}), true, OrderStatus::pending},
         {"a line still cooking: stays pending",
          order("A", {line("a", "5", "ready"), line("b", "6", "preparing")}), true,
@@ -153,11 +152,11 @@ TEST(OrderMerge, StatusUpdateFormAndId) {
     const std::vector<Case> cases = {
         {"full with status", Json{{"id", "A"}, {"items", Json::array()}, {"status", "ready"}}, "A",
          true},
-        {"full with a table, even null", Json{{"id", "A"}, {"items", nullptr}, {"tableId", nullptr}},
-         "A", true},
+        {"full with a table, even null",
+         Json{{"id", "A"}, {"items", nullptr}, {"tableId", nullptr}}, "A", true},
         {"lines alone are partial", Json{{"id", "A"}, {"items", Json::array()}}, "A", false},
-        {"under \"order\" with \"orderId\"", Json{{"order", Json{{"orderId", 7}, {"isPaid", true}}}},
-         "7", false},
+        {"under \"order\" with \"orderId\"",
+         Json{{"order", Json{{"orderId", 7}, {"isPaid", true}}}}, "7", false},
         {"null id falls back to orderId", Json{{"id", nullptr}, {"orderId", "B"}}, "B", false},
         {"not an object", Json::array({1, 2}), "", false},
         {"\"order\" that is no object is ignored", Json{{"order", "A"}, {"id", "C"}}, "C", false},
@@ -188,38 +187,50 @@ TEST(OrderMerge, PartialUpdateTakesOnlyTheFieldsItGives) {
         Check check;
     };
     const std::vector<Case> cases = {
-        {"a status name", {{"status", "ready"}},
+        {"a status name",
+         {{"status", "ready"}},
          [](const Order& o) { EXPECT_EQ(o.status, OrderStatus::ready); }},
-        {"a text that names no status", {{"status", "served"}},
+        {"a text that names no status",
+         {{"status", "served"}},
          [](const Order& o) { EXPECT_EQ(o.status, OrderStatus::preparing); }},
         {"paid as true", {{"isPaid", true}}, [](const Order& o) { EXPECT_TRUE(o.isPaid); }},
-        {"paid as the text \"1\" (the one truth rule of orders)", {{"isPaid", "1"}},
+        {"paid as the text \"1\" (the one truth rule of orders)",
+         {{"isPaid", "1"}},
          [](const Order& o) { EXPECT_TRUE(o.isPaid); }},
         {"paid as \"yes\"", {{"isPaid", "yes"}}, [](const Order& o) { EXPECT_FALSE(o.isPaid); }},
-        {"total as text", {{"total", "1200.5"}},
+        {"total as text",
+         {{"total", "1200.5"}},
          [](const Order& o) { EXPECT_DOUBLE_EQ(o.total, 1200.5); }},
-        {"total as no number", {{"total", "1,200"}},
+        {"total as no number",
+         {{"total", "1,200"}},
          [](const Order& o) { EXPECT_DOUBLE_EQ(o.total, 1000); }},
-        {"seats as a word", {{"needSeats", "four"}},
+        {"seats as a word",
+         {{"needSeats", "four"}},
          [](const Order& o) { EXPECT_FALSE(o.needSeats); }},
         {"seats as text", {{"needSeats", "4"}}, [](const Order& o) { EXPECT_EQ(o.needSeats, 4); }},
-        {"seats null", {{"needSeats", nullptr}},
-         [](const Order& o) { EXPECT_EQ(o.needSeats, 2); }},
-        {"reservation as empty text", {{"reservationTime", ""}},
+        {"seats null", {{"needSeats", nullptr}}, [](const Order& o) { EXPECT_EQ(o.needSeats, 2); }},
+        {"reservation as empty text",
+         {{"reservationTime", ""}},
          [](const Order& o) { EXPECT_FALSE(o.reservationTime); }},
-        {"reservation null", {{"reservationTime", nullptr}},
+        {"reservation null",
+         {{"reservationTime", nullptr}},
          [](const Order& o) { EXPECT_FALSE(o.reservationTime); }},
-        {"reservation unreadable", {{"reservationTime", "soon"}},
+        {"reservation unreadable",
+         {{"reservationTime", "soon"}},
          [](const Order& o) { EXPECT_FALSE(o.reservationTime); }},
-        {"reservation missing", {{"status", "ready"}},
+        {"reservation missing",
+         {{"status", "ready"}},
          [&](const Order& o) { EXPECT_EQ(o.reservationTime, seven); }},
         {"table null", {{"tableId", nullptr}}, [](const Order& o) { EXPECT_EQ(o.tableId, "3"); }},
         {"table as a number", {{"tableId", 5}}, [](const Order& o) { EXPECT_EQ(o.tableId, "5"); }},
-        {"name", {{"customerName", "Bo"}},
+        {"name",
+         {{"customerName", "Bo"}},
          [](const Order& o) { EXPECT_EQ(o.customerName, QString("Bo")); }},
-        {"updatedAt unreadable", {{"updatedAt", "later"}},
+        {"updatedAt unreadable",
+         {{"updatedAt", "later"}},
          [](const Order& o) { EXPECT_FALSE(o.updatedAt); }},
-        {"updatedAt null", {{"updatedAt", nullptr}},
+        {"updatedAt null",
+         {{"updatedAt", nullptr}},
          [](const Order& o) { EXPECT_EQ(o.updatedAt, DateTime::local(2025, 3, 1, 11, 30)); }},
         {"id and createdAt never change",
          {{"id", "Z"}, {"createdAt", "2030-01-01T00:00:00.000"}},
@@ -227,7 +238,8 @@ TEST(OrderMerge, PartialUpdateTakesOnlyTheFieldsItGives) {
              EXPECT_EQ(o.id, "A");
              EXPECT_EQ(o.createdAt, DateTime::local(2025, 3, 1, 11));
          }},
-        {"lines replaced", {{"items", Json::array({line("c", "7")})}},
+        {"lines replaced",
+         {{"items", Json::array({line("c", "7")})}},
          [](const Order& o) { EXPECT_EQ(lineIds(o.items), QStringList({"c"})); }},
         {"finished lines of a paid dine-in order complete it",
          {{"status", "pending"},
@@ -251,8 +263,9 @@ TEST(OrderMerge, PartialUpdateTakesOnlyTheFieldsItGives) {
 
 TEST(OrderMerge, PartialUpdateWithUnreadableLinesFails) {
     const Order base = read(order("A", {line("a", "5")}));
-    for (const Json& update : {Json{{"items", "a, b"}}, Json{{"items", Json::array({unreadableLine("x")})}},
-                               Json{{"items", Json::array({42})}}}) {
+    for (const Json& update :
+         {Json{{"items", "a, b"}}, Json{{"items", Json::array({unreadableLine("x")})}},
+          Json{{"items", Json::array({42})}}}) {
         auto merged = applyPartialUpdate(base, update);
         EXPECT_FALSE(merged.ok()) << update.dump();
         EXPECT_TRUE(merged.error().startsWith("items")) << merged.error().toStdString();
@@ -308,26 +321,34 @@ TEST(OrderMerge, RollBackRestoresOnlyWhatTheChangeStillHolds) {
         QStringList ids;
     };
     const std::vector<Case> cases = {
-        {"nothing else happened", [](Order&) {},
-         {OrderStatus::pending, OrderStatus::pending}, OrderStatus::pending, {"a", "b"}},
+        {"nothing else happened",
+         [](Order&) {},
+         {OrderStatus::pending, OrderStatus::pending},
+         OrderStatus::pending,
+         {"a", "b"}},
         {"another station served line b",
          [](Order& o) { o.items[1].status = OrderStatus::completed; },
-         {OrderStatus::pending, OrderStatus::completed}, OrderStatus::pending, {"a", "b"}},
+         {OrderStatus::pending, OrderStatus::completed},
+         OrderStatus::pending,
+         {"a", "b"}},
         {"a line another station started since keeps the order preparing",
-         [](Order& o) {
-             o.items.append(read(order("A", {line("c", "7", "preparing")})).items[0]);
-         },
+         [](Order& o) { o.items.append(read(order("A", {line("c", "7", "preparing")})).items[0]); },
          {OrderStatus::pending, OrderStatus::pending, OrderStatus::preparing},
-         OrderStatus::preparing, {"a", "b", "c"}},
+         OrderStatus::preparing,
+         {"a", "b", "c"}},
         {"a line was added and the store set the order preparing",
          [](Order& o) {
              o.items.append(read(order("A", {line("c", "7")})).items[0]);
              o.status = OrderStatus::preparing;
          },
          {OrderStatus::pending, OrderStatus::pending, OrderStatus::pending},
-         OrderStatus::preparing, {"a", "b", "c"}},
-        {"line a was deleted", [](Order& o) { o.items.removeAt(0); }, {OrderStatus::pending},
-         OrderStatus::pending, {"b"}},
+         OrderStatus::preparing,
+         {"a", "b", "c"}},
+        {"line a was deleted",
+         [](Order& o) { o.items.removeAt(0); },
+         {OrderStatus::pending},
+         OrderStatus::pending,
+         {"b"}},
     };
     for (const Case& c : cases) {
         Order current = after;
