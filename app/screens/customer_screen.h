@@ -1,35 +1,160 @@
 #pragma once
 
+#include "screens/customer_drawer.h"
+#include "screens/customer_screen_state.h"
+#include "screens/sold_out_controls.h"
+
+#include <QPointer>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
-class QToolButton;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
 
 namespace talvorin {
 
+class AppLocalizations;
 class AppScope;
-namespace ui {
-class AppBar;
-}
+class CoalescedCall;
+class CustomerAppBar;
+class FilledButton;
+class LongPressArea;
+class MenuPage;
+class SocketService;
 
-/// The app's home: the page a self-order kiosk shows all day. For now the
-/// frame holds the app bar with the language menu; the menu pages, the cart
-/// and the staff entrance are added to it step by step.
+/// The app's home: the page a self-order kiosk shows all day. Guests browse
+/// the menu by category, put dishes into the cart and call staff; staff
+/// reach their tools by a long press on the title or the cart total.
+///
+/// The screen holds a CustomerScreenState; everything it shows is derived
+/// from that state, the connection service and the UI language by the pure
+/// functions of customer_screen_state.h, customer_screen_texts.h and
+/// menu_item_card_model.h. It refreshes once per event-loop turn after any
+/// number of change notifications of the connection service or the locale
+/// and after its own changes; a refresh updates only the widgets whose
+/// values changed, keeping the selected tab and every page's scroll
+/// position.
+///
+/// Life cycle: the bound table is restored at construction (the service's
+/// kiosk table, else the preference "kiosk_table_id"); after the first
+/// frame the terminal joins "customer" (unless a staff role is active), and
+/// the screen starts following the service's notifications, confirmed
+/// orders and order errors. Everything is released with the screen.
 class CustomerScreen : public QWidget {
     Q_OBJECT
 public:
     explicit CustomerScreen(AppScope& scope, QWidget* parent = nullptr);
+    ~CustomerScreen() override;
 
-    /// The five UI languages as the language menu lists them.
+    /// The five UI languages as the language menus list them.
     static QStringList languageMenuEntries();
 
+    const CustomerScreenState& state() const { return state_; }
+
+    /// Puts one portion of `item` into the cart after the checks at the
+    /// order time (snack bar on refusal) and, for a dish with options, the
+    /// options dialog.
+    void addToCart(const MenuItem& item);
+    /// The reservation details, as the reservation dialog fills them.
+    void setReservationDetails(const std::optional<DateTime>& reservationTime,
+                               const std::optional<int>& needSeats,
+                               const std::optional<QString>& customerName,
+                               const std::optional<QString>& customerPhone);
+    /// Where the sold-out controls send changed dishes (the connection
+    /// service unless replaced).
+    void setMenuItemSender(MenuItemSender sender);
+
+    /// Runs a refresh that is waiting, now.
+    void refreshNow();
+    int refreshCount() const { return refreshCount_; }
+
+    CustomerAppBar* appBar() const { return appBar_; }
+    QTabBar* tabBar() const { return tabs_; }
+    MenuPage* page(const QString& category) const;
+    CustomerDrawer* drawer() const { return drawer_; }
+
+Q_SIGNALS:
+    /// After every refresh.
+    void refreshed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // customer_screen.cpp: life cycle, notifications, actions
+    SocketService& socket() const;
+    void loadKioskTableId();
+    void afterFirstFrame();
+    void onSocketServiceUpdate();
+    void onOrderConfirmed(const Order& order);
+    void onOrderError(const QString& message);
+    void requestRefresh();
+    QString storeZone() const;
+    const MenuItem* findDish(const QString& id) const;
+    void activateDish(const QString& id);
+    void editDish(const QString& id);
+    void soldOutAction(const QString& id);
+    void sendMenuItemUpdate(const MenuItem& item);
+    void showSnack(const QString& text, int kind, int durationMs = -1);
+    void showStaffPinDialog();
+    void showCallServiceDialog();
+    void showPreOrderInfoDialog();
+    void showCartSheet();
+    void showReservationSuccessDialog(const Order& order);
+    void executeReserveTableOnly();
+    void openStoreInfo();
+    void openOrderHistory(bool adoptReservation);
+    void openMenuEditor(const std::optional<MenuItem>& item);
+    void openMenuPdfDialog();
+    void leaveStaffMode();
+    void openDrawer();
+    void chooseLanguage(int index);
+
+    // customer_screen_frame.cpp: building and refreshing the frame
+    void buildFrame();
     void refresh();
+    void refreshAppBar(const AppLocalizations& l10n, const DateTime& now);
+    void refreshTabs(const AppLocalizations& l10n);
+    void refreshBanners(const AppLocalizations& l10n, const DateTime& now);
+    void refreshPages(const AppLocalizations& l10n, const BuffetContext& buffet,
+                      const DateTime& now);
+    void refreshCartBar(const AppLocalizations& l10n, const BuffetContext& buffet);
+    void refreshDrawer(const AppLocalizations& l10n);
+    void placeFloatingButton();
 
     AppScope& scope_;
-    ui::AppBar* appBar_ = nullptr;
-    QLabel* body_ = nullptr;
-    QToolButton* languageButton_ = nullptr;
+    CustomerScreenState state_;
+    MenuItemSender sender_;
+    CoalescedCall* refresh_ = nullptr;
+    QTimer* noticeTimer_ = nullptr;
+    int refreshCount_ = 0;
+    bool following_ = false;
+
+    CustomerAppBar* appBar_ = nullptr;
+    QWidget* tabStrip_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QFrame* closedBanner_ = nullptr;
+    QLabel* closedText_ = nullptr;
+    QWidget* closedStoreInfo_ = nullptr;
+    QFrame* noticeBanner_ = nullptr;
+    QLabel* noticeText_ = nullptr;
+    QFrame* linkedBanner_ = nullptr;
+    QLabel* linkedText_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QList<MenuPage*> pageList_;
+    QFrame* cartBar_ = nullptr;
+    LongPressArea* cartSummary_ = nullptr;
+    QLabel* cartCount_ = nullptr;
+    QLabel* cartTotal_ = nullptr;
+    FilledButton* viewCart_ = nullptr;
+    QFrame* reserveBar_ = nullptr;
+    QLabel* reserveTitle_ = nullptr;
+    QLabel* reserveDetail_ = nullptr;
+    FilledButton* reserveButton_ = nullptr;
+    FilledButton* fab_ = nullptr;
+    QPointer<CustomerDrawer> drawer_;
 };
 
 } // namespace talvorin

@@ -1,0 +1,325 @@
+// The customer screen's life cycle and frame with real clicks: the bound
+// table, confirmed orders and errors, notices, the title, the banners, the
+// staff tools, the drawer and the language menu.
+#include "customer_screen_fixture.h"
+#include "screens/customer_app_bar.h"
+#include "screens/customer_drawer.h"
+#include "screens/customer_widgets.h"
+#include "support/log_capture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace talvorin {
+namespace {
+
+using test::dish;
+using test::Json;
+
+class CustomerScreenFrame : public test::CustomerScreenTest {
+protected:
+    QString title() const { return find<QLabel>("app_bar_title")->text(); }
+    QString chip() const {
+        auto* chip = find<QAbstractButton>("app_bar_table_chip");
+        return chip->isVisible() ? chip->text() : QString();
+    }
+};
+
+TEST_F(CustomerScreenFrame, TheStoredTableIsTrimmedAndJoinedAsCustomer) {
+    bindTable("  12 ");
+    start();
+    EXPECT_EQ(screen->state().kioskTableId, "12");
+    EXPECT_EQ(socket->role(), "customer");
+    EXPECT_EQ(socket->tableId(), "12");
+    EXPECT_EQ(chip(), "Table 12");
+    EXPECT_TRUE(find("call_service_button")->isVisible());
+}
+
+TEST_F(CustomerScreenFrame, ABlankStoredTableLeavesTheKioskUnboundUntilTheServiceBindsIt) {
+    bindTable("   ");
+    start();
+    EXPECT_FALSE(screen->state().kioskTableId);
+    EXPECT_EQ(title(), "Customer Menu");
+    EXPECT_FALSE(find("call_service_button")->isVisible());
+    EXPECT_FALSE(find("call_service_fab")->isVisible());
+
+    socket->saveKioskTableId(QStringLiteral(" 7 "));
+    settle();
+    EXPECT_EQ(screen->state().kioskTableId, "7") << "adopted from the service";
+    EXPECT_EQ(chip(), "Table 7");
+    EXPECT_TRUE(find("call_service_fab")->isVisible());
+}
+
+TEST_F(CustomerScreenFrame, AStaffRoleIsNotSwitchedBackAtTheFirstFrame) {
+    socket->joinRole(QStringLiteral("cashier"));
+    start();
+    EXPECT_EQ(socket->role(), "cashier");
+    EXPECT_TRUE(find("staffTools")->isVisible());
+}
+
+TEST_F(CustomerScreenFrame, ConfirmedOrdersEmptyTheCartAndErrorsKeepIt) {
+    bindTable("3");
+    start();
+    setMenu({dish("101", 880)});
+    click(card("101"));
+    ASSERT_EQ(screen->state().cart.size(), 1);
+
+    test::LogCapture log;
+    socket->feed("order_error", Json{{"message", "Kitchen closed"}});
+    settle();
+    EXPECT_EQ(snackText(), "Kitchen closed");
+    EXPECT_EQ(snackKind(), ui::SnackKind::Error);
+    EXPECT_EQ(frame->snackBars()->current().durationMs, 5000);
+    EXPECT_EQ(screen->state().cart.size(), 1);
+    EXPECT_TRUE(log.contains("CUSTOMER_SCREEN: Received orderError: Kitchen closed"));
+
+    Order placed = test::order("o-77", "3", {test::orderLine(dish("101", 880))});
+    socket->feed("order_confirmed", placed.toJson());
+    settle();
+    EXPECT_TRUE(screen->state().cart.isEmpty());
+    EXPECT_FALSE(find("cart_bar")->isVisible());
+    EXPECT_EQ(snackText(), "Order placed successfully!");
+    EXPECT_EQ(snackKind(), ui::SnackKind::Success);
+    EXPECT_TRUE(log.contains("CUSTOMER_SCREEN: Received orderConfirmed for o-77"));
+
+    // A seat-only reservation opens its success dialog instead.
+    frame->snackBars()->hideCurrent();
+    socket->feed("order_confirmed", test::order("r-1", "R").toJson());
+    settle();
+    EXPECT_TRUE(dialog("reservation_success_dialog"));
+    EXPECT_FALSE(frame->snackBars()->isShowing());
+}
+
+TEST_F(CustomerScreenFrame, NoticesShowInTheUiLanguageAndTheCloseButtonHidesThem) {
+    start();
+    const Json notice{{"id", "n1"},
+                      {"message", {{"en", "Free Wi-Fi"}, {"ja", "無料Wi-Fi"}}},
+                      {"startTime", now.subtract(Duration::hours(1)).toIso8601String()},
+                      {"endTime", now.add(Duration::hours(1)).toIso8601String()}};
+    setStoreStatus({{"isOpen", true}, {"notifications", Json::array({notice})}});
+    EXPECT_TRUE(find("notice_banner")->isVisible());
+    EXPECT_EQ(find<QLabel>("notice_banner_text")->text(), "Free Wi-Fi");
+    click("noticeBannerClose");
+    EXPECT_FALSE(find("notice_banner")->isVisible());
+    // Three minutes later the same notice does not come back.
+    clock->advance(Duration::minutes(3));
+    socket->notify();
+    settle();
+    EXPECT_FALSE(find("notice_banner")->isVisible());
+    clock->advance(Duration::minutes(2));
+    socket->notify();
+    settle();
+    EXPECT_TRUE(find("notice_banner")->isVisible());
+}
+
+TEST_F(CustomerScreenFrame, ClosedStoreBannerTexts) {
+    start();
+    setStoreStatus(
+        {{"isOpen", false},
+         {"timezone", "Asia/Tokyo"},
+         {"storeDate", "2026-03-06"},
+         {"nextOpening",
+          {{"date", "2026-03-07"}, {"time", "11:00"}, {"utc", "2026-03-07T02:00:00Z"}}}});
+    ASSERT_TRUE(find("closedStoreBanner")->isVisible());
+    EXPECT_EQ(find<QLabel>("closed_banner_text")->text(),
+              "Closed Now (Opens at 11:00 on Tomorrow (03/07))");
+    EXPECT_FALSE(find("openNowChip")->isVisible());
+    shoot("closed_banner");
+
+    setStoreStatus({{"isOpen", false},
+                    {"storeDate", "2026-03-06"},
+                    {"nextOpening", {{"date", "2026-12-24"}, {"time", "17:30"}}}});
+    EXPECT_EQ(find<QLabel>("closed_banner_text")->text(), "Closed Now (Opens at 17:30 on 12/24)");
+
+    click("closed_banner_store_info");
+    EXPECT_NE(find("store_info_screen"), nullptr);
+    ui::PageStack::popFrom(find("store_info_screen"));
+    settle();
+
+    screen->setReservationDetails(now.add(Duration::days(1)), 2, std::nullopt, std::nullopt);
+    settle();
+    EXPECT_FALSE(find("closedStoreBanner")->isVisible()) << "a reservation time is chosen";
+
+    setStoreStatus({{"isOpen", true}});
+    EXPECT_TRUE(find("openNowChip")->isVisible());
+    click("openNowChip");
+    EXPECT_NE(find("store_info_screen"), nullptr);
+}
+
+TEST_F(CustomerScreenFrame, TitleFollowsTheTableItsLinkAndTheGuest) {
+    bindTable("5");
+    start();
+    EXPECT_EQ(chip(), "Table 5");
+    EXPECT_FALSE(find("linked_table_banner")->isVisible());
+    socket->feed("table_links_updated", Json{{"5", "3"}});
+    settle();
+    EXPECT_EQ(chip(), "Table 5 (🔗 3)");
+    ASSERT_TRUE(find("linked_table_banner")->isVisible());
+    EXPECT_EQ(find<QLabel>("linked_table_banner_text")->text(),
+              "🔗 Table 5 is linked to Table 3 group order");
+    shoot("linked_table");
+
+    // A manager without a known name still sees the table.
+    socket->joinRole(QStringLiteral("manager"));
+    settle();
+    EXPECT_EQ(chip(), "Table 5 (🔗 3)");
+}
+
+TEST_F(CustomerScreenFrame, TitleOfAnUnboundKioskNamesTheGuest) {
+    start();
+    EXPECT_EQ(title(), "Customer Menu");
+    screen->setReservationDetails(now.add(Duration::days(1)), 2, QStringLiteral("Tanaka"),
+                                  QStringLiteral("090-1111"));
+    settle();
+    EXPECT_EQ(title(), "Tanaka");
+    screen->setReservationDetails(now.add(Duration::days(1)), 2, QString(),
+                                  QStringLiteral("090-1111"));
+    settle();
+    EXPECT_EQ(title(), "090-1111");
+    EXPECT_TRUE(find("reserve_only_bar")->isVisible());
+    EXPECT_EQ(find<QLabel>("reserve_only_detail")->text(), "2 Guests • 090-1111");
+}
+
+TEST_F(CustomerScreenFrame, StaffToolsAndDrawerEntriesFollowTheRole) {
+    start();
+    struct Case {
+        const char* role;
+        bool tools;
+        bool add;
+    } cases[] = {
+        {"kitchen", false, false},  {"drink", false, false}, {"cashier", true, false},
+        {"server", true, false},    {"manager", true, true}, {"admin", true, true},
+        {"customer", false, false},
+    };
+    for (const Case& c : cases) {
+        socket->joinRole(QString::fromUtf8(c.role));
+        settle();
+        EXPECT_EQ(find("staffTools")->isVisible(), c.tools) << c.role;
+        EXPECT_EQ(find("staff_add_menu_item_button")->isVisible(), c.add) << c.role;
+    }
+    socket->joinRole(QStringLiteral("cashier"));
+    settle();
+    click("staff_pdf_button");
+    EXPECT_TRUE(dialog("menu_pdf_dialog"));
+    click("placeholder_close");
+
+    click("drawer_menu_button");
+    ASSERT_NE(screen->drawer(), nullptr);
+    EXPECT_TRUE(find("staffDrawerEntries")->isVisible());
+    EXPECT_FALSE(find("drawer_call_service")->isVisible()) << "no table";
+    click("drawer_leave_staff_mode");
+    EXPECT_EQ(socket->role(), "customer");
+    EXPECT_EQ(snackText(), "已退出员工管理模式，恢复顾客模式");
+    EXPECT_FALSE(overlayOpen("customer_drawer"));
+    EXPECT_FALSE(find("staffTools")->isVisible());
+}
+
+TEST_F(CustomerScreenFrame, LongPressesOnTheTitleAndTheCartTotalOpenTheStaffEntrance) {
+    bindTable("3");
+    start();
+    auto* area = find("app_bar_title_press_area");
+    QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+    settle();
+    EXPECT_FALSE(dialog("staff_pin_dialog")) << "a tap is not a long press";
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(4, area->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog("staff_pin_dialog") != nullptr; }));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(4, area->height() / 2));
+    click("placeholder_close");
+
+    setMenu({dish("101", 880)});
+    click(card("101"));
+    auto* summary = find("cart_bar_summary");
+    QTest::mousePress(summary, Qt::LeftButton, {}, summary->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog("staff_pin_dialog") != nullptr; }));
+    QTest::mouseRelease(summary, Qt::LeftButton, {}, summary->rect().center());
+}
+
+TEST_F(CustomerScreenFrame, HistoryBadgeCountsTheTablesActiveOrders) {
+    bindTable("5");
+    start();
+    Order own = test::order("1", "5");
+    own.createdAt = now.subtract(Duration::minutes(20)).toLocal();
+    Order master = test::order("2", "3");
+    master.createdAt = own.createdAt;
+    Order done = own;
+    done.id = "3";
+    done.status = OrderStatus::completed;
+    socket->feed("initial_orders", test::ordersJson({own, master, done}));
+    settle();
+    auto* badge = find<CountBadge>("history_badge");
+    EXPECT_EQ(badge->count(), 1);
+    EXPECT_TRUE(badge->isVisible());
+    socket->feed("table_links_updated", Json{{"5", "3"}});
+    settle();
+    EXPECT_EQ(badge->count(), 2) << "a child counts its master's orders";
+
+    click("orderHistoryButton");
+    EXPECT_NE(find("order_history_screen"), nullptr);
+    click("placeholder_close");
+    EXPECT_EQ(frame->pageStack()->depth(), 1);
+    EXPECT_FALSE(screen->state().reservationTime) << "closed without choosing a reservation";
+}
+
+TEST_F(CustomerScreenFrame, LanguageMenuSwitchesEveryText) {
+    bindTable("3");
+    start();
+    setStoreStatus({{"isOpen", false}});
+    MenuItem gone = dish("104", 1480);
+    gone.soldOutIndefinite = true;
+    setMenu({dish("101", 880), gone});
+    click(card("101"));
+
+    auto* language = find<QToolButton>("language_menu_button");
+    ASSERT_NE(language->menu(), nullptr);
+    EXPECT_EQ(language->menu()->objectName(), "languageMenu");
+    struct Case {
+        int entry;
+        const char* tab;
+        const char* chip;
+        const char* closed;
+        const char* soldOut;
+        const char* cart;
+    } cases[] = {
+        {3, "料理", "テーブル 3", "ただいま営業時間外", "売り切れ", "カートを見る"},
+        {2, "菜品", "桌號 3", "目前休息中", "售罄", "查看購物車"},
+        {4, "요리", "테이블 3", "현재 영업 종료", "품절", "장바구니 보기"},
+        {1, "菜品", "桌号 3", "当前休息中", "售罄", "查看购物车"},
+        {0, "Dishes", "Table 3", "Closed Now", "Sold Out", "View Cart"},
+    };
+    for (const Case& c : cases) {
+        language->menu()->actions()[c.entry]->trigger();
+        settle();
+        const AppLocale locale = scope->locale().locale();
+        SCOPED_TRACE(locale.toString().toStdString());
+        EXPECT_EQ(LocaleProvider::supportedLocales().indexOf(locale), c.entry);
+        EXPECT_EQ(screen->tabBar()->tabText(0), QString::fromUtf8(c.tab));
+        EXPECT_EQ(chip(), QString::fromUtf8(c.chip));
+        EXPECT_EQ(find<QLabel>("closed_banner_text")->text(), QString::fromUtf8(c.closed));
+        EXPECT_EQ(card("104")->model().soldOutLabel, QString::fromUtf8(c.soldOut));
+        EXPECT_EQ(find<QAbstractButton>("cart_bar_view_cart")->text(), QString::fromUtf8(c.cart));
+        EXPECT_EQ(find<QLabel>("cart_bar_count")->text(), "1 items") << "English in every language";
+        EXPECT_EQ(card("101")->model().name, dish("101", 880).getName(locale));
+    }
+}
+
+TEST_F(CustomerScreenFrame, DrawerLanguagesSwitchAndTheDrawerStaysOpen) {
+    bindTable("3");
+    start();
+    click("drawer_menu_button");
+    ASSERT_TRUE(overlayOpen("customer_drawer"));
+    EXPECT_TRUE(find("drawer_call_service")->isVisible());
+    EXPECT_FALSE(find("staffDrawerEntries")->isVisible());
+    auto* english = find<QRadioButton>("drawer_language_0");
+    EXPECT_TRUE(english->isChecked());
+    click("drawer_language_3");
+    EXPECT_EQ(scope->locale().locale(), AppLocale::ja());
+    EXPECT_TRUE(overlayOpen("customer_drawer"));
+    EXPECT_TRUE(find<QRadioButton>("drawer_language_3")->isChecked());
+}
+
+} // namespace
+} // namespace talvorin

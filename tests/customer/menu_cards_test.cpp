@@ -1,0 +1,257 @@
+// The dish cards on the screen, with real clicks: adding portions, the
+// options dialog, refused adds, sold-out cards, badges, pictures and the
+// manager's sold-out controls.
+#include "customer_screen_fixture.h"
+#include "generated/app_localizations.h"
+#include "widgets/app_network_image.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace talvorin {
+namespace {
+
+using test::dish;
+
+class MenuCards : public test::CustomerScreenTest {};
+
+TEST_F(MenuCards, TapAddsOnePortionAndTheCardCountsEveryEntryOfItsDish) {
+    bindTable("3");
+    start();
+    setMenu({dish("101", 880), test::dishWithOptions("12", 900)});
+    EXPECT_TRUE(find("call_service_fab")->isVisible()) << "a bound table with an empty cart";
+
+    click(card("101"));
+    ASSERT_EQ(screen->state().cart.size(), 1);
+    EXPECT_FALSE(screen->state().cart[0].isTakeaway) << "a table's portions are eaten in";
+    EXPECT_EQ(card("101")->model().inCartCount, 1);
+    EXPECT_TRUE(find("cart_bar")->isVisible());
+    EXPECT_FALSE(find("call_service_fab")->isVisible()) << "the cart bar takes its place";
+    EXPECT_EQ(find<QLabel>("cart_bar_count")->text(), "1 items");
+    EXPECT_EQ(find<QLabel>("cart_bar_total")->text(), "¥880");
+
+    // A dish with options asks for them: once changed, once as preselected.
+    click(find("add_to_cart_button_12"));
+    ASSERT_TRUE(dialog("options_dialog"));
+    click("option_chip_spice_hot");
+    click("options_confirm");
+    click(card("12"));
+    ASSERT_TRUE(dialog("options_dialog"));
+    click("options_confirm");
+    ASSERT_EQ(screen->state().cart.size(), 3);
+    EXPECT_EQ(screen->state().cart[1].selectedOptions, (TextMap{{"spice", "hot"}, {"size", "S"}}));
+    EXPECT_EQ(screen->state().cart[2].selectedOptions, (TextMap{{"spice", "mild"}, {"size", "S"}}));
+    EXPECT_EQ(card("12")->model().inCartCount, 2) << "two entries with different options";
+    EXPECT_EQ(find<QLabel>("cart_bar_count")->text(), "3 items");
+    EXPECT_EQ(find<QLabel>("cart_bar_total")->text(), "¥2730");
+    shoot("cards_in_cart");
+
+    // Cancelling the options dialog adds nothing.
+    click(card("12"));
+    click("options_cancel");
+    EXPECT_EQ(screen->state().cart.size(), 3);
+}
+
+TEST_F(MenuCards, ChoicePricesShowUnlessTheDishIsBuffetFree) {
+    bindTable("3");
+    start();
+    setStoreStatus({{"isOpen", true}, {"buffet", {{"itemIds", {"12"}}}}});
+    setMenu({test::dishWithOptions("12", 900), dish("800", 2980)});
+    click(card("12"));
+    ASSERT_NE(find<QAbstractButton>("option_chip_size_L"), nullptr);
+    EXPECT_EQ(find<QAbstractButton>("option_chip_size_L")->text(), "L (+¥100)");
+    EXPECT_EQ(find<QAbstractButton>("option_chip_size_S")->text(), "S");
+    click("options_cancel");
+
+    click(card("800"));
+    click(card("12"));
+    EXPECT_EQ(find<QAbstractButton>("option_chip_size_L")->text(), "L") << "free under the plan";
+    click("options_confirm");
+    EXPECT_EQ(find<QLabel>("cart_bar_total")->text(), "¥2980");
+}
+
+TEST_F(MenuCards, ASoldOutCardTakesNoTapAndShowsItsUntilTimeInStoreTime) {
+    bindTable("3");
+    start();
+    MenuItem salmon = dish("104", 1480);
+    salmon.soldOutUntil = now.add(Duration::minutes(125)).toLocal(); // 14:05 in Tokyo
+    setMenu({salmon});
+    click(card("104"));
+    click(find("add_to_cart_button_104"));
+    EXPECT_TRUE(screen->state().cart.isEmpty());
+    EXPECT_FALSE(find<QAbstractButton>("add_to_cart_button_104")->isEnabled());
+    EXPECT_EQ(card("104")->model().soldOutUntilLine, "Sold out until 3/6 14:05");
+    shoot("card_sold_out");
+}
+
+TEST_F(MenuCards, BadgesAndPricesOnTheCards) {
+    bindTable("3");
+    start();
+    MenuItem soon = dish("105", 860);
+    soon.preReleaseDate = now.add(Duration::days(2)).toLocal();
+    soon.newUntil = now.add(Duration::days(9)).toLocal();
+    MenuItem offer = dish("106", 1280);
+    offer.discountPrice = 1280;
+    setMenu({soon, offer});
+    QList<CardBadge::Kind> kinds;
+    for (const CardBadge& badge : card("105")->model().badges)
+        kinds.append(badge.kind);
+    EXPECT_EQ(kinds, (QList<CardBadge::Kind>{CardBadge::Kind::ComingSoon}))
+        << "coming soon wins over new";
+    const MenuCardModel& same = card("106")->model();
+    ASSERT_EQ(same.badges.size(), 1);
+    EXPECT_EQ(same.badges[0].text, "OFFER") << "a discount price equal to the price";
+    EXPECT_EQ(same.priceText, "¥1280");
+    EXPECT_EQ(same.struckPriceText, "¥1280");
+    EXPECT_EQ(same.priceTone, PriceTone::Discount);
+}
+
+TEST_F(MenuCards, APictureAddressWithoutMenuFallsBackToItsDefaultPicture) {
+    bindTable("3");
+    start();
+    MenuItem d = dish("109", 700);
+    // Nothing listens there, so the first address fails at once.
+    d.imageUrl = QStringLiteral("http://127.0.0.1:1/pictures/109.png");
+    setMenu({d});
+    auto* picture = card("109")->findChild<AppNetworkImage*>(QStringLiteral("menu_item_picture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return picture->currentUrl() == "http://127.0.0.1:1/pictures/109.png/menu/default.webp";
+    }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return picture->state() == AppNetworkImage::State::Failed; }));
+}
+
+TEST_F(MenuCards, AnUnboundKioskAsksForTheReservationBeforeAdding) {
+    start();
+    setMenu({dish("101", 880)});
+    click(card("101"));
+    EXPECT_TRUE(dialog("pre_order_dialog")) << "no table and no reservation";
+    EXPECT_TRUE(screen->state().cart.isEmpty());
+    click("placeholder_close");
+
+    screen->setReservationDetails(now.add(Duration::days(1)), 2, std::nullopt, std::nullopt);
+    settle();
+    click(card("101"));
+    ASSERT_EQ(screen->state().cart.size(), 1);
+    EXPECT_FALSE(screen->state().cart[0].isTakeaway) << "a table reservation with guests";
+    screen->setReservationDetails(now.add(Duration::days(1)), 0, std::nullopt, std::nullopt);
+    settle();
+    click(card("101"));
+    ASSERT_EQ(screen->state().cart.size(), 2);
+    EXPECT_TRUE(screen->state().cart[1].isTakeaway) << "a pre-order without guests is takeaway";
+}
+
+TEST_F(MenuCards, RefusedAddsShowWhyAndAddNothing) {
+    bindTable("3");
+    start();
+    MenuItem weekdays = dish("30", 800);
+    weekdays.availableWeekdays = QList<int>{1, 2}; // it is Friday
+    MenuItem dinner = dish("31", 900);
+    dinner.servingTimeSlots = QList<ServingTimeSlot>{{"17:00", "22:00"}}; // it is 12:00
+    MenuItem soon = dish("32", 1200);
+    soon.preReleaseDate = DateTime::utc(2026, 3, 31, 16, 0).toLocal(); // 04-01 in Tokyo
+    setMenu({weekdays, dinner, soon});
+    struct Case {
+        const char* id;
+        const char* text;
+        ui::SnackKind kind;
+    } cases[] = {
+        {"30", "The selected time is outside working hours.", ui::SnackKind::Error},
+        {"31", "The selected time is outside working hours.", ui::SnackKind::Error},
+        {"32", "Available from 04-01", ui::SnackKind::Warning},
+    };
+    for (const Case& c : cases) {
+        frame->snackBars()->hideCurrent();
+        click(card(c.id));
+        EXPECT_EQ(snackText(), QString::fromUtf8(c.text)) << c.id;
+        EXPECT_EQ(snackKind(), c.kind) << c.id;
+    }
+    EXPECT_TRUE(screen->state().cart.isEmpty());
+
+    // At the table, the same dish is fine on one of its days.
+    clock->set(DateTime::utc(2026, 3, 9, 3, 0).toLocal()); // Monday 12:00
+    click(card("30"));
+    EXPECT_EQ(screen->state().cart.size(), 1);
+}
+
+class ManagerSoldOut : public test::CustomerScreenTest {
+protected:
+    void SetUp() override {
+        CustomerScreenTest::SetUp();
+        bindTable("3");
+        start();
+        screen->setMenuItemSender([this](const MenuItem& item) { sent.append(item); });
+        socket->joinRole(QStringLiteral("manager"));
+        MenuItem gone = dish("104", 1480);
+        gone.soldOutIndefinite = true;
+        setMenu({dish("101", 880), gone});
+    }
+    QList<MenuItem> sent;
+};
+
+TEST_F(ManagerSoldOut, EditingModeCardsCarryTheButtons) {
+    EXPECT_EQ(card("101")->height(), 175);
+    EXPECT_TRUE(find("menu_item_edit_button_101")->isVisible());
+    click(card("101"));
+    EXPECT_TRUE(screen->state().cart.isEmpty()) << "a card tap does nothing in editing mode";
+    click(find("add_to_cart_button_101"));
+    EXPECT_EQ(screen->state().cart.size(), 1) << "the add button still adds";
+    shoot("cards_editing_mode");
+    click("menu_item_edit_button_101");
+    EXPECT_NE(find("edit_menu_screen"), nullptr);
+    ui::PageStack::popFrom(find("edit_menu_screen"));
+    settle();
+
+    socket->joinRole(QStringLiteral("customer"));
+    settle();
+    EXPECT_EQ(card("101")->height(), 135);
+    EXPECT_FALSE(find("menu_item_edit_button_101")->isVisible());
+}
+
+TEST_F(ManagerSoldOut, EightHoursIndefinitelyAndResume) {
+    click("menu_item_sold_out_button_101");
+    ASSERT_TRUE(dialog("sold_out_dialog"));
+    click("sold_out_eight_hours");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].id, "101");
+    EXPECT_EQ(sent[0].soldOutUntil, now.add(Duration::hours(8)));
+    EXPECT_EQ(sent[0].soldOutIndefinite, false);
+    EXPECT_FALSE(dialog("sold_out_dialog"));
+    EXPECT_FALSE(card("101")->model().soldOut) << "the card waits for the store's menu";
+
+    click("menu_item_sold_out_button_101");
+    click("sold_out_indefinitely");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].soldOutIndefinite, true);
+    EXPECT_FALSE(sent[1].soldOutUntil);
+
+    EXPECT_EQ(find<QAbstractButton>("menu_item_sold_out_button_104")->text(), "Resume");
+    click("menu_item_sold_out_button_104");
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[2].soldOutIndefinite, false);
+    EXPECT_FALSE(sent[2].soldOutUntil);
+}
+
+TEST_F(ManagerSoldOut, CustomHoursAreBoundedAndRefusalsKeepTheDialog) {
+    click("menu_item_sold_out_button_101");
+    click("sold_out_custom_hours");
+    ASSERT_TRUE(dialog("sold_out_hours_dialog"));
+    auto* field = find<QLineEdit>("sold_out_hours_field");
+    for (const char* bad : {"0", "-2", "abc", "0.005", "9000"}) {
+        field->setText(bad);
+        click("sold_out_hours_confirm");
+        EXPECT_EQ(snackText(), "Please enter a valid number of hours") << bad;
+        EXPECT_TRUE(dialog("sold_out_hours_dialog")) << bad;
+    }
+    EXPECT_TRUE(sent.isEmpty());
+    field->setText("1.5");
+    click("sold_out_hours_confirm");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].soldOutUntil, now.add(Duration::minutes(90)));
+    EXPECT_FALSE(dialog("sold_out_hours_dialog"));
+}
+
+} // namespace
+} // namespace talvorin
