@@ -154,14 +154,14 @@ private:
         QString text;
         QList<QTextLayout::FormatRange> formats;
         for (const Span& span : spans) {
-            QString piece = span.text;
-            piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            QString chunk = span.text;
+            chunk.replace(QLatin1Char('\n'), QChar::LineSeparator);
             QTextCharFormat format;
             format.setFont(font(span.style));
             format.setForeground(span.style.color);
             format.setFontStrikeOut(span.style.strikeOut);
-            formats.append({int(text.size()), int(piece.size()), format});
-            text += piece;
+            formats.append({int(text.size()), int(chunk.size()), format});
+            text += chunk;
         }
         auto layout = std::make_shared<QTextLayout>(
             text, spans.isEmpty() ? font(Style{}) : font(spans.first().style));
