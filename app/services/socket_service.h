@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace talvorin {
@@ -30,6 +31,33 @@ namespace talvorin {
 class AppScope;
 struct RemotePrintRequest;
 template <typename T> class PendingResult;
+
+/// One portion of a dish as the ordering screens hand it to placeOrder and
+/// appendToOrder. Being typed, a line cannot carry a value of the wrong kind.
+struct CartLine {
+    /// A status given as a value, or as the text the caller had.
+    using Status = std::variant<OrderStatus, QString>;
+    /// A time given as a value, or any other text the caller had.
+    using Time = std::variant<DateTime, QString>;
+
+    MenuItem item;
+    std::optional<TextMap> selectedOptions; // option id to choice id
+    bool isTakeaway = false;
+    std::optional<Status> status;
+    std::optional<Time> finishedAt;
+    std::optional<Time> createdAt; // now when absent or not a time
+};
+
+/// The named details of placeOrder.
+struct PlaceOrderDetails {
+    std::optional<QString> phoneNumber;
+    std::optional<QString> message;
+    std::optional<QString> metadata; // a JSON text
+    std::optional<QString> platformOrderId;
+    std::optional<QString> languageCode;
+    std::optional<QString> scriptCode;
+    std::optional<DateTime> reservationTime;
+};
 
 /// The one connection to the store server and the owner of all live store
 /// state. Screens read its state, call its commands and refresh on changed().
@@ -244,6 +272,21 @@ public:
     const QHash<QString, DateTime>& dishLatestOrderTimes() const { return dishLatestOrderTimes_; }
     std::optional<DateTime> getDishLatestOrderTime(const QString& menuItemId) const;
 
+    // ---- placing and appending orders ---------------------------------------
+
+    /// Prices the lines (buffet rule) and sends "place_order" (socket-exists
+    /// guard); the order arrives with the store's broadcast. Before the
+    /// socket exists the order is made locally ("local_<ms>") instead.
+    void placeOrder(const QList<CartLine>& lines, const QString& tableId,
+                    const std::optional<QString>& customerName = std::nullopt,
+                    const std::optional<int>& needSeats = std::nullopt,
+                    const PlaceOrderDetails& details = {});
+    /// Sends "append_to_order" with the appended lines' total (socket-exists
+    /// guard). Before the socket exists the lines join the stored order
+    /// locally; an unknown order then changes nothing.
+    void appendToOrder(const QString& orderId, const QList<CartLine>& lines,
+                       const std::optional<QString>& message = std::nullopt);
+
     // ---- item status ------------------------------------------------------------
 
     /// Sets one line's status optimistically: the stored line changes at
@@ -411,6 +454,15 @@ private:
     void updateDishTimesFromOrder(const Order& order);
     void onFullStatusUpdate(const Json& object, const QString& id, qsizetype at);
     void onPartialStatusUpdate(const Json& object, qsizetype at);
+
+    // socket_service_place_order.cpp
+    Json lineObject(const CartLine& line, bool buffetPricing, const QStringList& freeIds) const;
+    OrderItem localLine(const CartLine& line, const QString& id, bool buffetPricing,
+                        const QStringList& freeIds, const DateTime& now) const;
+    void placeLocalOrder(const QList<CartLine>& lines, const QString& tableId,
+                         const std::optional<QString>& customerName,
+                         const std::optional<int>& needSeats, const PlaceOrderDetails& details);
+    void appendLocally(const QString& orderId, const QList<CartLine>& lines);
 
     // socket_service_item_status.cpp
     ItemStatusCallPtr newItemStatusCall(const QString& orderId, QStringList itemIds,

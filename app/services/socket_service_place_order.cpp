@@ -1,0 +1,238 @@
+// Placing orders and appending lines: the line objects and totals sent to
+// the store, and the local orders made while no socket exists.
+#include "models/buffet.h"
+#include "models/line_pricing.h"
+#include "platform/clock.h"
+#include "services/socket_service.h"
+
+namespace talvorin {
+
+namespace {
+
+using Json = SocketService::Json;
+
+Json textOrNull(const std::optional<QString>& text) {
+    return text ? Json(text->toStdString()) : Json();
+}
+
+bool holdsPlan(const QList<CartLine>& lines) {
+    for (const CartLine& line : lines)
+        if (isBuffetPlanItemId(line.item.id))
+            return true;
+    return false;
+}
+
+bool isFree(const MenuItem& item, bool buffetPricing, const QStringList& freeIds) {
+    // The one buffet rule of the records: a plan line stays charged even when
+    // the store lists its id among the included dishes.
+    return isBuffetFreeItem(item.id, freeIds, buffetPricing);
+}
+
+double linesTotal(const QList<CartLine>& lines, bool buffetPricing, const QStringList& freeIds) {
+    double total = 0.0;
+    for (const CartLine& line : lines) {
+        if (isFree(line.item, buffetPricing, freeIds))
+            continue;
+        total += chargedUnitPrice(line.item, line.selectedOptions.value_or(TextMap{}));
+    }
+    return total;
+}
+
+std::string timeText(const CartLine::Time& time) {
+    if (const auto* at = std::get_if<DateTime>(&time))
+        return at->toIso8601String();
+    return std::get<QString>(time).toStdString();
+}
+
+} // namespace
+
+Json SocketService::lineObject(const CartLine& line, bool buffetPricing,
+                               const QStringList& freeIds) const {
+    Json object = line.item.toJson();
+    object.erase("createdAt"); // replaced by the line's own time below
+    if (isFree(line.item, buffetPricing, freeIds)) {
+        object["price"] = 0.0;
+        object["discountPrice"] = nullptr;
+    }
+    if (line.selectedOptions)
+        object["selectedOptions"] = line.selectedOptions->toJson();
+    object["isTakeaway"] = line.isTakeaway;
+    if (line.status) {
+        if (const auto* status = std::get_if<OrderStatus>(&*line.status))
+            object["status"] = orderStatusName(*status).toStdString();
+        else
+            object["status"] = std::get<QString>(*line.status).toStdString();
+    }
+    if (line.finishedAt)
+        object["finishedAt"] = timeText(*line.finishedAt);
+    const DateTime* created = line.createdAt ? std::get_if<DateTime>(&*line.createdAt) : nullptr;
+    object["createdAt"] = created ? created->toIso8601String() : Clock::now().toIso8601String();
+    return object;
+}
+
+OrderItem SocketService::localLine(const CartLine& line, const QString& id, bool buffetPricing,
+                                   const QStringList& freeIds, const DateTime& now) const {
+    OrderStatus status = OrderStatus::pending;
+    if (line.status) {
+        if (const auto* value = std::get_if<OrderStatus>(&*line.status))
+            status = *value;
+        else if (const QString& text = std::get<QString>(*line.status);
+                 text == QLatin1String("ready") || text == QLatin1String("completed"))
+            status = OrderStatus::ready;
+    }
+    OrderItem item;
+    item.id = id;
+    item.menuItem = line.item;
+    if (isFree(line.item, buffetPricing, freeIds))
+        item.menuItem.price = 0; // the discount price stays as it was
+    item.selectedOptions = line.selectedOptions;
+    item.status = status;
+    if (status == OrderStatus::ready) {
+        const DateTime* finished =
+            line.finishedAt ? std::get_if<DateTime>(&*line.finishedAt) : nullptr;
+        item.finishedAt = finished ? *finished : now;
+    }
+    item.operatorName = operatorName_;
+    item.isTakeaway = line.isTakeaway;
+    item.isDeducted = false;
+    item.createdAt = now;
+    return item;
+}
+
+void SocketService::placeOrder(const QList<CartLine>& lines, const QString& tableId,
+                               const std::optional<QString>& customerName,
+                               const std::optional<int>& needSeats,
+                               const PlaceOrderDetails& details) {
+    if (!hasSocket()) {
+        placeLocalOrder(lines, tableId, customerName, needSeats, details);
+        return;
+    }
+    const QStringList freeIds = buffetItemIds();
+    const bool buffetPricing = holdsPlan(lines);
+    Json items = Json::array();
+    for (const CartLine& line : lines)
+        items.push_back(lineObject(line, buffetPricing, freeIds));
+
+    Json payload = Json::object();
+    payload["items"] = std::move(items);
+    payload["total"] = linesTotal(lines, buffetPricing, freeIds);
+    payload["tableId"] = tableId.toStdString();
+    payload["customerId"] = textOrNull(customerId_);
+    payload["customerName"] = textOrNull(customerName);
+    payload["phoneNumber"] = textOrNull(details.phoneNumber);
+    payload["needSeats"] = needSeats ? Json(*needSeats) : Json();
+    payload["message"] = textOrNull(details.message);
+    payload["metadata"] = textOrNull(details.metadata);
+    payload["platformOrderId"] = textOrNull(details.platformOrderId);
+    payload["reservationTime"] =
+        details.reservationTime ? Json(details.reservationTime->toUtc().toIso8601String()) : Json();
+    payload["languageCode"] = textOrNull(details.languageCode);
+    payload["scriptCode"] = textOrNull(details.scriptCode);
+    emitWhenSocketExists("place_order", payload);
+}
+
+void SocketService::placeLocalOrder(const QList<CartLine>& lines, const QString& tableId,
+                                    const std::optional<QString>& customerName,
+                                    const std::optional<int>& needSeats,
+                                    const PlaceOrderDetails& details) {
+    const DateTime now = Clock::now();
+    const QStringList freeIds = buffetItemIds();
+    const bool buffetPricing = holdsPlan(lines);
+
+    Order order;
+    order.id = QStringLiteral("local_") + QString::number(now.millisecondsSinceEpoch());
+    int n = 0;
+    for (const CartLine& line : lines)
+        order.items.append(localLine(line, order.id + QLatin1Char('-') + QString::number(++n),
+                                     buffetPricing, freeIds, now));
+    bool allReady = !order.items.isEmpty();
+    for (const OrderItem& item : order.items)
+        allReady = allReady && isReadyOrCompleted(item.status);
+    order.status = allReady ? OrderStatus::ready : OrderStatus::pending;
+    order.tableId = tableId;
+    order.customerName = customerName;
+    order.phoneNumber = details.phoneNumber;
+    order.needSeats = needSeats;
+    order.message = details.message;
+    order.metadata = details.metadata;
+    if (details.reservationTime)
+        order.reservationTime = details.reservationTime->toLocal();
+    order.total = linesTotal(lines, buffetPricing, freeIds);
+    order.createdAt = now;
+    order.isPaid = false;
+    orders_.append(order);
+    notifyListeners();
+}
+
+void SocketService::appendToOrder(const QString& orderId, const QList<CartLine>& lines,
+                                  const std::optional<QString>& message) {
+    if (!hasSocket()) {
+        appendLocally(orderId, lines);
+        return;
+    }
+    bool buffetPricing = holdsPlan(lines);
+    for (const Order& order : orders_) {
+        if (order.id != orderId)
+            continue;
+        for (const OrderItem& item : order.items)
+            buffetPricing = buffetPricing || isBuffetPlanItemId(item.menuItem.id);
+        break;
+    }
+    const QStringList freeIds = buffetItemIds();
+    Json items = Json::array();
+    for (const CartLine& line : lines)
+        items.push_back(lineObject(line, buffetPricing, freeIds));
+    Json payload = Json::object();
+    payload["orderId"] = orderId.toStdString();
+    payload["items"] = std::move(items);
+    payload["total"] = linesTotal(lines, buffetPricing, freeIds);
+    payload["message"] = textOrNull(message);
+    emitWhenSocketExists("append_to_order", payload);
+}
+
+void SocketService::appendLocally(const QString& orderId, const QList<CartLine>& lines) {
+    const auto at = std::find_if(orders_.begin(), orders_.end(),
+                                 [&](const Order& order) { return order.id == orderId; });
+    if (at == orders_.end())
+        return;
+    const Order& stored = *at;
+    bool buffetPricing = holdsPlan(lines);
+    for (const OrderItem& item : stored.items)
+        buffetPricing = buffetPricing || isBuffetPlanItemId(item.menuItem.id);
+    const QStringList freeIds = buffetItemIds();
+    const DateTime now = Clock::now();
+
+    QList<OrderItem> items = stored.items;
+    for (const CartLine& line : lines)
+        items.append(localLine(line, orderId + QLatin1Char('-') + QString::number(items.size() + 1),
+                               buffetPricing, freeIds, now));
+    if (buffetPricing) {
+        for (OrderItem& item : items) {
+            if (!isFree(item.menuItem, true, freeIds))
+                continue;
+            item.menuItem.price = 0;
+            item.createdAt.reset();
+        }
+    }
+
+    bool allReady = !items.isEmpty();
+    bool anyUnderWay = false;
+    for (const OrderItem& item : items) {
+        allReady = allReady && isReadyOrCompleted(item.status);
+        anyUnderWay = anyUnderWay || item.status == OrderStatus::preparing ||
+                      item.status == OrderStatus::ready;
+    }
+    OrderStatus status = stored.status;
+    if (allReady)
+        status = stored.isPaid ? OrderStatus::completed : OrderStatus::ready;
+    else if (anyUnderWay)
+        status = OrderStatus::preparing;
+
+    Order updated = stored.copyWith(items, status);
+    updated.total = updated.recalculateTotal(freeIds);
+    updated.updatedAt = now;
+    *at = updated;
+    notifyListeners();
+}
+
+} // namespace talvorin

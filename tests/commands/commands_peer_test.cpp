@@ -1,0 +1,182 @@
+// The store commands against the store peer: the exact packets the terminal
+// sends (key order counts), the guards, acknowledgements and time-outs.
+#include "app_scope.h"
+#include "commands_fixture.h"
+#include "platform/clock.h"
+#include "platform/preference_store.h"
+#include "services/socket_service.h"
+#include "support/fake_plugins.h"
+#include "support/store_peer.h"
+#include "support/temp_dir.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace talvorin {
+namespace {
+
+using test::dish;
+using test::dishWithSize;
+using test::line;
+using test::StorePeer;
+using Json = SocketService::Json;
+
+constexpr int kWaitMs = 15000;
+
+class TestableService : public SocketService {
+public:
+    using SocketService::deliverEvent;
+    using SocketService::SocketService;
+};
+
+/// The payload as the terminal wrote it.
+Json payloadOf(const test::PeerEvent& e) {
+    const Json all = Json::parse(e.raw);
+    return all.size() > 1 ? all[1] : Json();
+}
+
+std::vector<std::string> keysOf(const Json& object) {
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+class CommandsPeerTest : public test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(peer.isRunning()) << peer.failure();
+        peer.setState({{"storeStatus", {{"buffet", {{"itemIds", {"D1", "800"}}}}}}});
+        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
+        prefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
+        scope = std::make_unique<AppScope>(plugins.registry, *prefs);
+        service = std::make_unique<TestableService>(*scope);
+        SocketIoClient::Options options;
+        options.random = [] { return 0.89; };
+        service->setClientOptions(options);
+        service->joinRole(QStringLiteral("cashier")); // the store greets a joined role
+        service->connect();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return service->isConnected() && !service->buffetItemIds().isEmpty(); },
+            kWaitMs));
+    }
+    std::int64_t lastSeq() {
+        const auto all = peer.events();
+        return all.empty() ? 0 : all.back().seq;
+    }
+    /// The next `event` the terminal sends after `afterSeq`, as written.
+    Json nextPayload(const std::string& event, std::int64_t afterSeq) {
+        const auto e = peer.waitForEvent(event, StorePeer::Duration{kWaitMs}, "all", afterSeq);
+        EXPECT_TRUE(e) << "no " << event;
+        return e ? payloadOf(*e) : Json();
+    }
+
+    StorePeer peer;
+    test::FakePlugins plugins;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<TestableService> service;
+};
+
+TEST_F(CommandsPeerTest, PlaceOrderSendsEveryKeyInOrder) {
+    const DateTime now = DateTime::local(2026, 3, 1, 12, 0, 0);
+    Clock::Fixed fixed{now};
+    PlaceOrderDetails details;
+    details.reservationTime = DateTime::local(2026, 3, 1, 19, 0); // Tokyo time
+    details.languageCode = QStringLiteral("ja");
+    const auto seq = lastSeq();
+    service->placeOrder({line(dishWithSize(QStringLiteral("A1"), 1000, 800, 150),
+                              TextMap{{QStringLiteral("size"), QStringLiteral("L")},
+                                      {QStringLiteral("size2"), QStringLiteral("X")}})},
+                        QStringLiteral("7"), std::nullopt, 3, details);
+    const Json payload = nextPayload("place_order", seq);
+    EXPECT_EQ(keysOf(payload),
+              (std::vector<std::string>{"items", "total", "tableId", "customerId", "customerName",
+                                        "phoneNumber", "needSeats", "message", "metadata",
+                                        "platformOrderId", "reservationTime", "languageCode",
+                                        "scriptCode"}));
+    EXPECT_EQ(payload["total"], Json(950.0));
+    EXPECT_TRUE(payload["total"].is_number_float());
+    EXPECT_EQ(payload["tableId"], "7");
+    EXPECT_EQ(payload["customerId"], service->customerId()->toStdString());
+    EXPECT_TRUE(payload["customerName"].is_null());
+    EXPECT_EQ(payload["needSeats"], 3);
+    EXPECT_TRUE(payload["metadata"].is_null());
+    EXPECT_EQ(payload["reservationTime"], "2026-03-01T10:00:00.000Z");
+    EXPECT_EQ(payload["languageCode"], "ja");
+    EXPECT_TRUE(payload["scriptCode"].is_null());
+
+    // The line: the menu item's keys without its own creation time, then the
+    // cart's keys, the current time last.
+    const Json& sent = payload["items"].at(0);
+    std::vector<std::string> expected = keysOf(sent);
+    ASSERT_GE(expected.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(expected.end() - 3, expected.end()),
+              (std::vector<std::string>{"selectedOptions", "isTakeaway", "createdAt"}));
+    EXPECT_EQ(sent["createdAt"], now.toIso8601String());
+    EXPECT_EQ(sent["id"], "A1");
+    EXPECT_EQ(sent["discountPrice"], Json(800.0));
+}
+
+TEST_F(CommandsPeerTest, BuffetPricingOfPlacedAndAppendedLines) {
+    struct Case {
+        const char* name;
+        QList<CartLine> lines;
+        bool dishFree;
+        double total;
+    };
+    const Case cases[] = {
+        {"plan in the cart makes the dish free, the plan stays charged",
+         {line(dish(QStringLiteral("800"), 2000)), line(dish(QStringLiteral("D1"), 400, 350))}, true,
+         2000.0},
+        {"no plan: the dish is charged", {line(dish(QStringLiteral("D1"), 400, 350))}, false, 350.0},
+    };
+    for (const Case& c : cases) {
+        const auto seq = lastSeq();
+        service->placeOrder(c.lines, QStringLiteral("1"));
+        const Json payload = nextPayload("place_order", seq);
+        const Json& d1 = payload["items"].back();
+        EXPECT_EQ(d1["price"], Json(c.dishFree ? 0.0 : 400.0)) << c.name;
+        EXPECT_EQ(d1["discountPrice"], c.dishFree ? Json() : Json(350.0)) << c.name;
+        EXPECT_EQ(payload["total"], Json(c.total)) << c.name;
+    }
+
+    // An order that holds a plan makes an appended dish free although the
+    // appended cart has none.
+    Order running;
+    running.id = QStringLiteral("o9");
+    OrderItem plan;
+    plan.id = QStringLiteral("o9-1");
+    plan.menuItem = dish(QStringLiteral("801"), 2000);
+    running.items = {plan};
+    service->deliverEvent("initial_orders", Json::array({running.toJson()}));
+    const auto seq = lastSeq();
+    CartLine ready = line(dish(QStringLiteral("D1"), 400));
+    ready.status = OrderStatus::ready;
+    ready.finishedAt = QStringLiteral("soon");
+    service->appendToOrder(QStringLiteral("o9"), {ready, line(dish(QStringLiteral("A1"), 120))},
+                           QStringLiteral("no onion"));
+    const Json payload = nextPayload("append_to_order", seq);
+    EXPECT_EQ(keysOf(payload), (std::vector<std::string>{"orderId", "items", "total", "message"}));
+    EXPECT_EQ(payload["items"][0]["price"], Json(0.0));
+    EXPECT_EQ(payload["items"][0]["status"], "ready");
+    EXPECT_EQ(payload["items"][0]["finishedAt"], "soon");
+    EXPECT_EQ(payload["total"], Json(120.0));
+    EXPECT_EQ(payload["message"], "no onion");
+}
+
+TEST_F(CommandsPeerTest, AnEmptyPlacementSendsNoLinesAndAZeroTotal) {
+    const auto seq = lastSeq();
+    service->placeOrder({}, QStringLiteral("R"), QStringLiteral("Kim"), 4);
+    const Json payload = nextPayload("place_order", seq);
+    EXPECT_EQ(payload["items"], Json::array());
+    EXPECT_EQ(payload["total"], Json(0.0));
+    EXPECT_TRUE(payload["total"].is_number_float());
+}
+
+} // namespace
+} // namespace talvorin

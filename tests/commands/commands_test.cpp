@@ -1,0 +1,199 @@
+// The store commands without a server: the orders and lines made locally
+// before the socket exists, and nothing local once it does.
+#include "app_scope.h"
+#include "commands_fixture.h"
+#include "platform/clock.h"
+#include "platform/preference_store.h"
+#include "services/socket_service.h"
+#include "support/fake_plugins.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace talvorin {
+namespace {
+
+using Json = SocketService::Json;
+using test::dish;
+using test::dishWithSize;
+using test::line;
+
+class TestableService : public SocketService {
+public:
+    using SocketService::deliverEvent;
+    using SocketService::SocketService;
+};
+
+class CommandsTest : public test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
+        // Nothing listens there: the socket exists but never connects.
+        prefs->setString(QStringLiteral("custom_server_url"), QStringLiteral("http://127.0.0.1:1"));
+        scope = std::make_unique<AppScope>(plugins.registry, *prefs);
+        service = std::make_unique<TestableService>(*scope);
+        QObject::connect(service.get(), &SocketService::changed, [this] { ++notifications; });
+    }
+    void setBuffetIds(const Json& ids) {
+        service->deliverEvent("store_status", {{"buffet", {{"itemIds", ids}}}});
+    }
+    void storeOrders(const QList<Order>& orders) {
+        Json list = Json::array();
+        for (const Order& order : orders)
+            list.push_back(order.toJson());
+        service->deliverEvent("initial_orders", list);
+    }
+
+    const DateTime now = DateTime::local(2026, 3, 1, 12, 0, 0);
+    Clock::Fixed fixed{now};
+    test::FakePlugins plugins;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<TestableService> service;
+    int notifications = 0;
+};
+
+TEST_F(CommandsTest, ALocalOrderIsMadeBeforeTheSocketExists) {
+    CartLine delivered = line(dish(QStringLiteral("A1"), 500));
+    delivered.status = QStringLiteral("completed");
+    PlaceOrderDetails details;
+    details.phoneNumber = QStringLiteral("090");
+    details.reservationTime = DateTime::utc(2026, 3, 1, 10, 0);
+    service->placeOrder({line(dish(QStringLiteral("B2"), 300, 250)), delivered}, QStringLiteral("5"),
+                        QStringLiteral("Sato"), 2, details);
+
+    ASSERT_EQ(service->orders().size(), 1);
+    EXPECT_EQ(notifications, 1);
+    const Order& order = service->orders().back();
+    const QString id = QStringLiteral("local_") + QString::number(now.millisecondsSinceEpoch());
+    EXPECT_EQ(order.id, id);
+    EXPECT_EQ(order.tableId, QStringLiteral("5"));
+    EXPECT_EQ(order.customerName, QStringLiteral("Sato"));
+    EXPECT_EQ(order.phoneNumber, QStringLiteral("090"));
+    EXPECT_EQ(order.needSeats, 2);
+    EXPECT_FALSE(order.isPaid);
+    EXPECT_EQ(order.status, OrderStatus::pending);
+    EXPECT_DOUBLE_EQ(order.total, 750.0);
+    ASSERT_TRUE(order.reservationTime);
+    EXPECT_FALSE(order.reservationTime->isUtc()); // records hold device-local times
+    EXPECT_EQ(*order.reservationTime, DateTime::utc(2026, 3, 1, 10, 0));
+    EXPECT_EQ(order.createdAt, now);
+    EXPECT_FALSE(order.updatedAt);
+    ASSERT_EQ(order.items.size(), 2);
+    EXPECT_EQ(order.items[0].id, id + QStringLiteral("-1"));
+    EXPECT_EQ(order.items[0].status, OrderStatus::pending);
+    EXPECT_FALSE(order.items[0].finishedAt);
+    EXPECT_EQ(order.items[1].id, id + QStringLiteral("-2"));
+    EXPECT_EQ(order.items[1].status, OrderStatus::ready);
+    EXPECT_EQ(order.items[1].finishedAt, now);
+    EXPECT_EQ(order.items[1].createdAt, now);
+}
+
+TEST_F(CommandsTest, LocalLineStatusRules) {
+    struct Case {
+        const char* name;
+        std::optional<CartLine::Status> given;
+        OrderStatus expected;
+    };
+    const Case cases[] = {
+        {"none", std::nullopt, OrderStatus::pending},
+        {"text ready", QStringLiteral("ready"), OrderStatus::ready},
+        {"text completed", QStringLiteral("completed"), OrderStatus::ready},
+        {"other text", QStringLiteral("preparing"), OrderStatus::pending},
+        {"value kept", OrderStatus::preparing, OrderStatus::preparing},
+    };
+    for (const Case& c : cases) {
+        CartLine cart = line(dish(QStringLiteral("A1"), 100));
+        cart.status = c.given;
+        service->placeOrder({cart}, QStringLiteral("1"));
+        EXPECT_EQ(service->orders().back().items[0].status, c.expected) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, LocalBuffetLinesAreFreeButPlansAreCharged) {
+    setBuffetIds({"D1", "800"});
+    service->placeOrder({line(dish(QStringLiteral("800"), 2000)), line(dish(QStringLiteral("D1"), 400, 350))},
+                        QStringLiteral("2"));
+    const Order& order = service->orders().back();
+    EXPECT_DOUBLE_EQ(order.items[1].menuItem.price, 0.0);
+    EXPECT_EQ(order.items[1].menuItem.discountPrice, 350.0); // kept as it was
+    // A plan listed among the included dishes is still charged.
+    EXPECT_DOUBLE_EQ(order.items[0].menuItem.price, 2000.0);
+    EXPECT_DOUBLE_EQ(order.total, 2000.0);
+}
+
+TEST_F(CommandsTest, LocalAppendExtendsTheStoredOrder) {
+    setBuffetIds({"D1"});
+    Order stored;
+    stored.id = QStringLiteral("o1");
+    stored.tableId = QStringLiteral("3");
+    OrderItem plan;
+    plan.id = QStringLiteral("o1-1");
+    plan.menuItem = dish(QStringLiteral("801"), 2000);
+    plan.status = OrderStatus::ready;
+    stored.items = {plan};
+    stored.status = OrderStatus::ready;
+    storeOrders({stored});
+    notifications = 0;
+
+    service->appendToOrder(QStringLiteral("o1"), {line(dish(QStringLiteral("D1"), 400))});
+    ASSERT_EQ(notifications, 1);
+    const Order& order = service->orders().front();
+    ASSERT_EQ(order.items.size(), 2);
+    EXPECT_EQ(order.items[1].id, QStringLiteral("o1-2"));
+    EXPECT_DOUBLE_EQ(order.items[1].menuItem.price, 0.0);
+    EXPECT_FALSE(order.items[1].createdAt); // a repriced line carries no creation time
+    EXPECT_DOUBLE_EQ(order.total, 2000.0);
+    EXPECT_EQ(order.status, OrderStatus::preparing); // a ready line is under way
+    EXPECT_EQ(order.updatedAt, now);
+
+    service->appendToOrder(QStringLiteral("missing"), {line(dish(QStringLiteral("A1"), 1))});
+    EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(CommandsTest, LocalAppendStatusFollowsTheLines) {
+    struct Case {
+        const char* name;
+        OrderStatus storedLine;
+        OrderStatus newLine;
+        bool paid;
+        OrderStatus expected;
+    };
+    const Case cases[] = {
+        {"all ready, unpaid", OrderStatus::ready, OrderStatus::ready, false, OrderStatus::ready},
+        {"all ready, paid", OrderStatus::completed, OrderStatus::ready, true, OrderStatus::completed},
+        {"one preparing", OrderStatus::preparing, OrderStatus::pending, false, OrderStatus::preparing},
+        {"all pending keep the stored", OrderStatus::pending, OrderStatus::pending, false,
+         OrderStatus::expired},
+    };
+    for (const Case& c : cases) {
+        Order stored;
+        stored.id = QStringLiteral("o");
+        OrderItem first;
+        first.id = QStringLiteral("o-1");
+        first.menuItem = dish(QStringLiteral("A1"), 100);
+        first.status = c.storedLine;
+        stored.items = {first};
+        stored.isPaid = c.paid;
+        stored.status = OrderStatus::expired;
+        storeOrders({stored});
+        CartLine cart = line(dish(QStringLiteral("A2"), 100));
+        cart.status = c.newLine;
+        service->appendToOrder(QStringLiteral("o"), {cart});
+        EXPECT_EQ(service->orders().front().status, c.expected) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, OnceTheSocketExistsNothingIsMadeLocally) {
+    service->connect();
+    ASSERT_TRUE(service->hasSocket());
+    service->placeOrder({line(dish(QStringLiteral("A1"), 100))}, QStringLiteral("1"));
+    EXPECT_TRUE(service->orders().isEmpty());
+    EXPECT_EQ(notifications, 0);
+}
+
+} // namespace
+} // namespace talvorin
