@@ -48,6 +48,14 @@ struct CartLine {
     std::optional<Time> createdAt; // now when absent or not a time
 };
 
+/// The changeable details of SocketService::updateOrderInfo.
+struct OrderInfo {
+    std::optional<QString> customerName; // kept when absent
+    std::optional<QString> phoneNumber;  // kept when absent
+    std::optional<DateTime> reservationTime;
+    bool clearReservationTime = false; // wins over reservationTime
+};
+
 /// The named details of placeOrder.
 struct PlaceOrderDetails {
     std::optional<QString> phoneNumber;
@@ -113,6 +121,7 @@ public:
     static constexpr std::chrono::milliseconds kDefaultLoginTimeout{5000};
     static constexpr std::chrono::milliseconds kDefaultItemStatusTimeout{10000};
     static constexpr std::chrono::milliseconds kDefaultRecentOrdersTimeout{8000};
+    static constexpr std::chrono::milliseconds kDefaultDeleteItemsTimeout{8000};
     /// The printer name a printer node announces.
     static const QString kPrinterNodeName;
 
@@ -286,6 +295,37 @@ public:
     /// locally; an unknown order then changes nothing.
     void appendToOrder(const QString& orderId, const QList<CartLine>& lines,
                        const std::optional<QString>& message = std::nullopt);
+
+    // ---- order commands --------------------------------------------------------
+    // Optimistic: the stored order changes and listeners are notified first,
+    // then the event goes out (socket-exists guard); an order that is not
+    // stored changes nothing but is still sent.
+
+    /// Removes the lines (total and status recomputed; no lines left means
+    /// cancelled) and sends "delete_item". `done` gets true on an accepting
+    /// acknowledgement or after the time-out (8 s), false on a refusal or
+    /// without a socket; the local deletion stays either way. An empty list
+    /// is true at once and changes nothing. Callback rules as updateItemStatus().
+    void deleteItems(const QString& orderId, const QStringList& itemIds, QObject* context = nullptr,
+                     StatusCallback done = {});
+    /// How long deleteItems() waits for its answer (8 s).
+    void setDeleteItemsTimeout(std::chrono::milliseconds timeout) { deleteItemsTimeout_ = timeout; }
+    /// Paid; completed as well when every line is exactly ready.
+    void markAsPaid(const QString& orderId);
+    void deleteOrder(const QString& orderId);
+    /// Marks the order completed.
+    void updateOrderStatus(const QString& orderId);
+    void updateOrderInfo(const QString& orderId, int needSeats, const OrderInfo& info = {});
+    /// Moves the order; does nothing at all before the socket exists.
+    void transferOrderTable(const QString& orderId, const QString& newTableId, int needSeats);
+    /// Sends "add_item"; the line comes with the store's next broadcast.
+    void addItem(const QString& orderId, const MenuItem& item, bool isTakeaway,
+                 const std::optional<TextMap>& selectedOptions);
+    /// A surcharge (positive) or discount (negative) line, appended to the
+    /// table's open unpaid order or placed as a new one. `done` runs once the
+    /// line is handed over (later on the loop).
+    void addCustomAdjustment(const QString& name, const QString& tableId, double amount,
+                             QObject* context = nullptr, std::function<void()> done = {});
 
     // ---- item status ------------------------------------------------------------
 
@@ -539,6 +579,7 @@ private:
     quint64 nextBatchKey_ = 1;
     std::chrono::milliseconds itemStatusTimeout_ = kDefaultItemStatusTimeout;
     std::chrono::milliseconds recentOrdersTimeout_ = kDefaultRecentOrdersTimeout;
+    std::chrono::milliseconds deleteItemsTimeout_ = kDefaultDeleteItemsTimeout;
 
     /// The staff PIN, in memory only; never logged or written anywhere.
     std::optional<QString> password_;

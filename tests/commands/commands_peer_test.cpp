@@ -178,5 +178,102 @@ TEST_F(CommandsPeerTest, AnEmptyPlacementSendsNoLinesAndAZeroTotal) {
     EXPECT_TRUE(payload["total"].is_number_float());
 }
 
+// ---- order commands ------------------------------------------------------------
+
+TEST_F(CommandsPeerTest, OrderCommandPayloadsInOrder) {
+    const DateTime now = DateTime::local(2026, 3, 1, 12, 0, 0);
+    Clock::Fixed fixed{now};
+    struct Case {
+        const char* event;
+        std::function<void()> send;
+        Json expected;
+    };
+    OrderInfo keep;
+    OrderInfo clear;
+    clear.clearReservationTime = true;
+    OrderInfo given;
+    given.customerName = QStringLiteral("Park");
+    given.phoneNumber = QStringLiteral("010");
+    given.reservationTime = DateTime::local(2026, 3, 1, 19, 0);
+    const MenuItem item = dish(QStringLiteral("A1"), 100);
+    const Case cases[] = {
+        {"mark_as_paid", [&] { service->markAsPaid(QStringLiteral("x")); },
+         {{"orderId", "x"}, {"operator", nullptr}}},
+        {"delete_order", [&] { service->deleteOrder(QStringLiteral("x")); },
+         {{"orderId", "x"}, {"operator", nullptr}}},
+        {"update_order_status", [&] { service->updateOrderStatus(QStringLiteral("x")); },
+         {{"orderId", "x"}, {"status", "completed"}, {"operator", nullptr}}},
+        {"update_order_info", [&] { service->updateOrderInfo(QStringLiteral("x"), 2, keep); },
+         {{"orderId", "x"}, {"needSeats", 2}}},
+        {"update_order_info", [&] { service->updateOrderInfo(QStringLiteral("x"), 2, clear); },
+         {{"orderId", "x"}, {"needSeats", 2}, {"reservationTime", nullptr}}},
+        {"update_order_info", [&] { service->updateOrderInfo(QStringLiteral("x"), 4, given); },
+         {{"orderId", "x"},
+          {"customerName", "Park"},
+          {"phoneNumber", "010"},
+          {"needSeats", 4},
+          {"reservationTime", "2026-03-01T10:00:00.000Z"}}},
+        {"transfer_order_table",
+         [&] { service->transferOrderTable(QStringLiteral("x"), QStringLiteral("8"), 3); },
+         {{"orderId", "x"}, {"newTableId", "8"}, {"needSeats", 3}}},
+        {"add_item",
+         [&] {
+             service->addItem(QStringLiteral("x"), item, true,
+                              TextMap{{QStringLiteral("size"), QStringLiteral("L")}});
+         },
+         {{"orderId", "x"},
+          {"menuItem", item.toJson()},
+          {"selectedOptions", {{"size", "L"}}},
+          {"isTakeaway", true},
+          {"operator", nullptr},
+          {"createdAt", now.toIso8601String()}}},
+    };
+    for (const Case& c : cases) {
+        const auto seq = lastSeq();
+        c.send();
+        const Json payload = nextPayload(c.event, seq);
+        EXPECT_EQ(payload.dump(), c.expected.dump()) << c.event;
+    }
+}
+
+TEST_F(CommandsPeerTest, LineDeletionOutcomes) {
+    struct Case {
+        const char* name;
+        std::function<void()> plan;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"accepted", [&] { peer.ackNext("delete_item", {{"success", true}}); }, true},
+        {"refused", [&] { peer.ackNext("delete_item", {{"success", false}}); }, false},
+        {"not an object", [&] { peer.ackNext("delete_item", "ok"); }, false},
+        {"no answer in time counts as done", [&] { peer.withholdNextAck("delete_item"); }, true},
+    };
+    service->setDeleteItemsTimeout(std::chrono::milliseconds(300));
+    for (const Case& c : cases) {
+        c.plan();
+        const auto seq = lastSeq();
+        std::optional<bool> outcome;
+        service->deleteItems(QStringLiteral("x"), {QStringLiteral("x-1")}, nullptr,
+                             [&](bool ok) { outcome = ok; });
+        const Json payload = nextPayload("delete_item", seq);
+        EXPECT_EQ(payload.dump(),
+                  Json({{"orderId", "x"}, {"itemIds", {"x-1"}}, {"operator", nullptr}}).dump());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, kWaitMs)) << c.name;
+        EXPECT_EQ(*outcome, c.expected) << c.name;
+    }
+}
+
+TEST_F(CommandsPeerTest, AnAdjustmentForATakeawayTableWithoutAnOpenOrderIsPlaced) {
+    const auto seq = lastSeq();
+    service->addCustomAdjustment(QStringLiteral("Bag"), QStringLiteral("takeaway2"), 30);
+    const Json payload = nextPayload("place_order", seq);
+    EXPECT_EQ(payload["tableId"], "takeaway2");
+    EXPECT_EQ(payload["customerName"], "外卖/自取");
+    EXPECT_EQ(payload["needSeats"], 0);
+    EXPECT_EQ(payload["items"][0]["status"], "ready");
+    EXPECT_EQ(payload["items"][0]["isTakeaway"], true);
+    EXPECT_EQ(payload["total"], Json(30.0));
+}
+
 } // namespace
 } // namespace talvorin

@@ -8,6 +8,8 @@
 #include "support/fake_plugins.h"
 #include "support/temp_dir.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -193,6 +195,138 @@ TEST_F(CommandsTest, OnceTheSocketExistsNothingIsMadeLocally) {
     service->placeOrder({line(dish(QStringLiteral("A1"), 100))}, QStringLiteral("1"));
     EXPECT_TRUE(service->orders().isEmpty());
     EXPECT_EQ(notifications, 0);
+}
+
+// ---- order commands ------------------------------------------------------------
+
+Order orderWith(const QString& id, const QString& tableId, QList<OrderStatus> lineStatuses) {
+    Order order;
+    order.id = id;
+    order.tableId = tableId;
+    int n = 0;
+    for (OrderStatus status : lineStatuses) {
+        OrderItem item;
+        item.id = id + QLatin1Char('-') + QString::number(++n);
+        item.menuItem = dish(QStringLiteral("A%1").arg(n), 100);
+        item.status = status;
+        order.items.append(item);
+    }
+    order.total = 100.0 * n;
+    return order;
+}
+
+TEST_F(CommandsTest, DeletingLinesWithoutASocketKeepsTheDeletionAndReportsFalse) {
+    storeOrders({orderWith(QStringLiteral("o1"), QStringLiteral("1"),
+                           {OrderStatus::pending, OrderStatus::ready})});
+    std::optional<bool> outcome;
+    service->deleteItems(QStringLiteral("o1"), {QStringLiteral("o1-1"), QStringLiteral("o1-2")},
+                         nullptr, [&](bool ok) { outcome = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(*outcome);
+    const Order& order = service->orders().front();
+    EXPECT_TRUE(order.items.isEmpty());
+    EXPECT_EQ(order.status, OrderStatus::cancelled);
+    EXPECT_DOUBLE_EQ(order.total, 0.0);
+
+    outcome.reset();
+    notifications = 0;
+    service->deleteItems(QStringLiteral("o1"), {}, nullptr, [&](bool ok) { outcome = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(*outcome); // nothing to delete is no failure
+    EXPECT_EQ(notifications, 0);
+}
+
+TEST_F(CommandsTest, MarkingPaidCompletesOnlyWhenEveryLineIsExactlyReady) {
+    struct Case {
+        const char* name;
+        QList<OrderStatus> lines;
+        OrderStatus expected;
+    };
+    const Case cases[] = {
+        {"ready and ready", {OrderStatus::ready, OrderStatus::ready}, OrderStatus::completed},
+        {"ready and completed", {OrderStatus::ready, OrderStatus::completed}, OrderStatus::preparing},
+        {"no lines", {}, OrderStatus::completed},
+    };
+    for (const Case& c : cases) {
+        Order order = orderWith(QStringLiteral("o"), QStringLiteral("1"), c.lines);
+        order.status = OrderStatus::preparing;
+        storeOrders({order});
+        service->markAsPaid(QStringLiteral("o"));
+        EXPECT_TRUE(service->orders().front().isPaid) << c.name;
+        EXPECT_EQ(service->orders().front().status, c.expected) << c.name;
+        EXPECT_EQ(service->orders().front().updatedAt, now) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, LocalChangesOfTheOtherCommands) {
+    Order order = orderWith(QStringLiteral("o1"), QStringLiteral("1"), {OrderStatus::pending});
+    order.customerName = QStringLiteral("Ito");
+    order.reservationTime = DateTime::local(2026, 3, 1, 18, 0);
+    storeOrders({order, orderWith(QStringLiteral("o2"), QStringLiteral("2"), {})});
+
+    OrderInfo phone;
+    phone.phoneNumber = QStringLiteral("080");
+    service->updateOrderInfo(QStringLiteral("o1"), 5, phone);
+    const Order& kept = service->orders().front();
+    EXPECT_EQ(kept.customerName, QStringLiteral("Ito"));
+    EXPECT_EQ(kept.phoneNumber, QStringLiteral("080"));
+    EXPECT_EQ(kept.needSeats, 5);
+    EXPECT_EQ(kept.reservationTime, DateTime::local(2026, 3, 1, 18, 0));
+    OrderInfo clear;
+    clear.reservationTime = DateTime::local(2026, 3, 2);
+    clear.clearReservationTime = true; // wins over the given time
+    service->updateOrderInfo(QStringLiteral("o1"), 5, clear);
+    EXPECT_FALSE(service->orders().front().reservationTime);
+
+    // Before the socket exists a transfer does nothing at all.
+    notifications = 0;
+    service->transferOrderTable(QStringLiteral("o1"), QStringLiteral("9"), 3);
+    EXPECT_EQ(service->orders().front().tableId, QStringLiteral("1"));
+    EXPECT_EQ(notifications, 0);
+
+    service->updateOrderStatus(QStringLiteral("o1"));
+    EXPECT_EQ(service->orders().front().status, OrderStatus::completed);
+    service->deleteOrder(QStringLiteral("o1"));
+    ASSERT_EQ(service->orders().size(), 1);
+    EXPECT_EQ(service->orders().front().id, QStringLiteral("o2"));
+}
+
+TEST_F(CommandsTest, AdjustmentsJoinTheOpenOrderOfTheMasterTableOrOpenOne) {
+    service->linkTables(QStringLiteral("1"), {QStringLiteral("3")});
+    Order paid = orderWith(QStringLiteral("paid"), QStringLiteral("1"), {OrderStatus::ready});
+    paid.isPaid = true;
+    Order done = orderWith(QStringLiteral("done"), QStringLiteral("1"), {OrderStatus::ready});
+    done.status = OrderStatus::completed;
+    storeOrders({paid, done, orderWith(QStringLiteral("open"), QStringLiteral("1"), {OrderStatus::pending})});
+
+    bool handedOver = false;
+    service->addCustomAdjustment(QStringLiteral("Service"), QStringLiteral("3"), -500, nullptr,
+                                 [&] { handedOver = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handedOver; }));
+    const Order& open = service->orders()[2];
+    ASSERT_EQ(open.items.size(), 2);
+    const OrderItem& adjustment = open.items[1];
+    EXPECT_EQ(adjustment.menuItem.id,
+              QStringLiteral("adj_") + QString::number(now.millisecondsSinceEpoch()));
+    EXPECT_DOUBLE_EQ(adjustment.menuItem.price, -500.0);
+    EXPECT_EQ(adjustment.menuItem.category, QStringLiteral("Adjustment"));
+    EXPECT_EQ(adjustment.status, OrderStatus::ready);
+    EXPECT_EQ(adjustment.finishedAt, now);
+    for (const char* language : {"zh", "zh-Hant", "ja", "ko", "en"})
+        EXPECT_EQ(adjustment.menuItem.names.value(QString::fromLatin1(language)),
+                  QStringLiteral("Service"))
+            << language;
+
+    service->addCustomAdjustment(QStringLiteral("Bag"), QStringLiteral("takeaway2"), 30);
+    const Order& placed = service->orders().back();
+    EXPECT_EQ(placed.tableId, QStringLiteral("takeaway2"));
+    EXPECT_EQ(placed.customerName, QStringLiteral("外卖/自取"));
+    EXPECT_EQ(placed.needSeats, 0);
+    EXPECT_TRUE(placed.items[0].isTakeaway);
+
+    service->addCustomAdjustment(QStringLiteral("Fee"), QStringLiteral("7"), 100);
+    EXPECT_EQ(service->orders().back().customerName, QStringLiteral("堂食顾客"));
+    EXPECT_EQ(service->orders().back().needSeats, 2);
 }
 
 } // namespace

@@ -1,0 +1,225 @@
+// The staff stations' order commands: optimistic local changes, then one
+// event each; only line deletion waits for an answer.
+#include "platform/clock.h"
+#include "services/socket_service.h"
+#include "services/socket_service_pending.h"
+
+#include <QTimer>
+
+namespace talvorin {
+
+namespace {
+
+using Json = SocketService::Json;
+
+Json textOrNull(const std::optional<QString>& text) {
+    return text ? Json(text->toStdString()) : Json();
+}
+
+/// The stored order with the id, or null.
+Order* findOrder(QList<Order>& orders, const QString& orderId) {
+    for (Order& order : orders)
+        if (order.id == orderId)
+            return &order;
+    return nullptr;
+}
+
+} // namespace
+
+void SocketService::deleteItems(const QString& orderId, const QStringList& itemIds,
+                                QObject* context, StatusCallback done) {
+    auto result = std::make_shared<PendingResult<bool>>(context, std::move(done));
+    if (itemIds.isEmpty()) {
+        result->complete(this, true);
+        return;
+    }
+    if (Order* order = findOrder(orders_, orderId)) {
+        QList<OrderItem> remaining;
+        for (const OrderItem& item : order->items)
+            if (!itemIds.contains(item.id))
+                remaining.append(item);
+        const std::optional<OrderStatus> status =
+            remaining.isEmpty() ? std::optional(OrderStatus::cancelled) : std::nullopt;
+        Order updated = order->copyWith(remaining, status);
+        updated.total = updated.recalculateTotal(buffetItemIds());
+        *order = updated;
+        notifyListeners();
+    }
+    if (!socket_) {
+        result->complete(this, false);
+        return;
+    }
+    // The timer belongs to the service, so it cannot outlive it; a
+    // time-out counts as success.
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, this, [this, result, timer] {
+        timer->deleteLater();
+        result->complete(this, true);
+    });
+    timer->start(deleteItemsTimeout_);
+
+    Json ids = Json::array();
+    for (const QString& id : itemIds)
+        ids.push_back(id.toStdString());
+    Json payload = Json::object();
+    payload["orderId"] = orderId.toStdString();
+    payload["itemIds"] = std::move(ids);
+    payload["operator"] = textOrNull(operatorName_);
+    emitWhenSocketExists("delete_item", payload, [this, result, timer = QPointer<QTimer>(timer)](
+                                                     const Json& args) {
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        const Json* answer = args.is_array() && !args.empty() ? &args[0] : nullptr;
+        const bool accepted = answer && answer->is_object() && answer->contains("success") &&
+                              (*answer)["success"] == Json(true);
+        result->complete(this, accepted);
+    });
+}
+
+void SocketService::markAsPaid(const QString& orderId) {
+    if (Order* order = findOrder(orders_, orderId)) {
+        bool allReady = true; // an order without lines counts as all ready
+        for (const OrderItem& item : order->items)
+            allReady = allReady && item.status == OrderStatus::ready;
+        order->isPaid = true;
+        order->updatedAt = Clock::now();
+        order->operatorName = operatorName_;
+        if (allReady)
+            order->status = OrderStatus::completed;
+        order->newItems.reset();
+        notifyListeners();
+    }
+    Json payload = Json::object();
+    payload["orderId"] = orderId.toStdString();
+    payload["operator"] = textOrNull(operatorName_);
+    emitWhenSocketExists("mark_as_paid", payload);
+}
+
+void SocketService::deleteOrder(const QString& orderId) {
+    orders_.removeIf([&](const Order& order) { return order.id == orderId; });
+    notifyListeners();
+    Json payload = Json::object();
+    payload["orderId"] = orderId.toStdString();
+    payload["operator"] = textOrNull(operatorName_);
+    emitWhenSocketExists("delete_order", payload);
+}
+
+void SocketService::updateOrderStatus(const QString& orderId) {
+    if (Order* order = findOrder(orders_, orderId)) {
+        order->status = OrderStatus::completed;
+        notifyListeners();
+    }
+    Json payload = Json::object();
+    payload["orderId"] = orderId.toStdString();
+    payload["status"] = "completed";
+    payload["operator"] = textOrNull(operatorName_);
+    emitWhenSocketExists("update_order_status", payload);
+}
+
+void SocketService::updateOrderInfo(const QString& orderId, int needSeats, const OrderInfo& info) {
+    Json payload = Json::object();
+    payload["orderId"] = orderId.toStdString();
+    if (info.customerName)
+        payload["customerName"] = info.customerName->toStdString();
+    if (info.phoneNumber)
+        payload["phoneNumber"] = info.phoneNumber->toStdString();
+    payload["needSeats"] = needSeats;
+    if (info.clearReservationTime)
+        payload["reservationTime"] = nullptr;
+    else if (info.reservationTime)
+        payload["reservationTime"] = info.reservationTime->toUtc().toIso8601String();
+
+    if (Order* order = findOrder(orders_, orderId)) {
+        if (info.customerName)
+            order->customerName = info.customerName;
+        if (info.phoneNumber)
+            order->phoneNumber = info.phoneNumber;
+        order->needSeats = needSeats;
+        if (info.clearReservationTime)
+            order->reservationTime.reset();
+        else if (info.reservationTime)
+            order->reservationTime = info.reservationTime->toLocal();
+        order->updatedAt = Clock::now();
+        notifyListeners();
+    }
+    emitWhenSocketExists("update_order_info", payload);
+}
+
+void SocketService::transferOrderTable(const QString& orderId, const QString& newTableId,
+                                       int needSeats) {
+    if (!socket_)
+        return;
+    if (Order* order = findOrder(orders_, orderId)) {
+        order->tableId = newTableId;
+        order->needSeats = needSeats;
+        order->updatedAt = Clock::now();
+        order->newItems.reset();
+        notifyListeners();
+    }
+    Json payload = Json::object();
+    payload["orderId"] = orderId.toStdString();
+    payload["newTableId"] = newTableId.toStdString();
+    payload["needSeats"] = needSeats;
+    emitWhenSocketExists("transfer_order_table", payload);
+}
+
+void SocketService::addItem(const QString& orderId, const MenuItem& item, bool isTakeaway,
+                            const std::optional<TextMap>& selectedOptions) {
+    if (!socket_)
+        return;
+    Json payload = Json::object();
+    payload["orderId"] = orderId.toStdString();
+    payload["menuItem"] = item.toJson();
+    payload["selectedOptions"] = selectedOptions ? selectedOptions->toJson() : Json();
+    payload["isTakeaway"] = isTakeaway;
+    payload["operator"] = textOrNull(operatorName_);
+    payload["createdAt"] = Clock::now().toLocal().toIso8601String();
+    emitWhenSocketExists("add_item", payload);
+}
+
+void SocketService::addCustomAdjustment(const QString& name, const QString& tableId,
+                                        double amount, QObject* context,
+                                        std::function<void()> done) {
+    const DateTime now = Clock::now();
+    MenuItem item;
+    item.id = QStringLiteral("adj_") + QString::number(now.millisecondsSinceEpoch());
+    for (const char* language : {"zh", "zh-Hant", "ja", "ko", "en"})
+        item.names.insert(QString::fromLatin1(language), name);
+    item.category = QStringLiteral("Adjustment");
+    item.price = amount;
+
+    CartLine line;
+    line.item = item;
+    line.isTakeaway = isTakeawayTable(tableId);
+    line.status = OrderStatus::ready;
+    line.finishedAt = now;
+
+    const QString target = getMasterTableId(tableId);
+    const Order* open = nullptr;
+    for (const Order& order : orders_) {
+        const bool closed = order.status == OrderStatus::cancelled ||
+                            order.status == OrderStatus::expired ||
+                            order.status == OrderStatus::completed;
+        if ((order.tableId == target || order.tableId == tableId) && !closed && !order.isPaid) {
+            open = &order;
+            break;
+        }
+    }
+    if (open) {
+        appendToOrder(open->id, {line});
+    } else {
+        const bool takeaway = isTakeawayTable(tableId);
+        placeOrder({line}, target,
+                   takeaway ? QStringLiteral("外卖/自取") : QStringLiteral("堂食顾客"),
+                   takeaway ? 0 : 2);
+    }
+    PendingResult<bool>(context, [done = std::move(done)](bool) {
+        if (done)
+            done();
+    }).complete(this, true);
+}
+
+} // namespace talvorin
