@@ -327,6 +327,39 @@ public:
     void addCustomAdjustment(const QString& name, const QString& tableId, double amount,
                              QObject* context = nullptr, std::function<void()> done = {});
 
+    // ---- administration ------------------------------------------------------------
+    // Saves are sent unchanged (socket-exists guard) and change nothing
+    // locally; the store's next "menu_data" or "store_status" brings them.
+
+    void addMenuItem(const MenuItem& item);
+    void updateMenuItem(const MenuItem& item);
+    /// Sends the held copy of the item with the given platforms; nothing
+    /// when the item is not in the menu.
+    void updateItemDeliveryPlatforms(const QString& menuItemId, const QStringList& platforms);
+    void updateDeliveryPlatformsConfig(const Json& config);
+    void updateGlobalDiscounts(const Json& discounts);
+    void updateNotifications(const Json& notifications);
+    void updateOverrides(const Json& overrides);
+    void updateBuffetConfig(const Json& buffet);
+    void updateCategoryNotes(const Json& categoryNotes);
+
+    static constexpr std::chrono::milliseconds kDefaultMenuExportTimeout{20000};
+    static constexpr std::chrono::milliseconds kDefaultUploadTimeout{15000};
+    /// Pictures above this size are refused before anything is sent.
+    static constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
+    void setMenuExportTimeout(std::chrono::milliseconds timeout) { menuExportTimeout_ = timeout; }
+    void setUploadTimeout(std::chrono::milliseconds timeout) { uploadTimeout_ = timeout; }
+    /// Asks the store to export the menu; `done` gets the report ("success",
+    /// "message", ...), or a failure report without a socket or after the
+    /// time-out. Callback rules as updateItemStatus().
+    void triggerMenuExport(QObject* context, std::function<void(const Json& report)> done);
+    /// Uploads a menu picture: over the socket while connected, else (or
+    /// when the socket does not answer) by HTTP POST to /upload-image/<id>.
+    /// `done` gets true when the picture was accepted. A picture larger than
+    /// kMaxUploadBytes, or one the store refuses, is false.
+    void uploadImage(const QString& menuItemId, const QByteArray& bytes, const QString& fileName,
+                     QObject* context, StatusCallback done);
+
     // ---- item status ------------------------------------------------------------
 
     /// Sets one line's status optimistically: the stored line changes at
@@ -504,6 +537,10 @@ private:
                          const std::optional<int>& needSeats, const PlaceOrderDetails& details);
     void appendLocally(const QString& orderId, const QList<CartLine>& lines);
 
+    // socket_service_admin.cpp
+    void uploadOverHttp(const QString& menuItemId, const QByteArray& bytes, const QString& fileName,
+                        const std::shared_ptr<PendingResult<bool>>& result);
+
     // socket_service_item_status.cpp
     ItemStatusCallPtr newItemStatusCall(const QString& orderId, QStringList itemIds,
                                         OrderStatus target, bool batch, QObject* context,
@@ -580,6 +617,8 @@ private:
     std::chrono::milliseconds itemStatusTimeout_ = kDefaultItemStatusTimeout;
     std::chrono::milliseconds recentOrdersTimeout_ = kDefaultRecentOrdersTimeout;
     std::chrono::milliseconds deleteItemsTimeout_ = kDefaultDeleteItemsTimeout;
+    std::chrono::milliseconds menuExportTimeout_ = kDefaultMenuExportTimeout;
+    std::chrono::milliseconds uploadTimeout_ = kDefaultUploadTimeout;
 
     /// The staff PIN, in memory only; never logged or written anywhere.
     std::optional<QString> password_;

@@ -275,5 +275,112 @@ TEST_F(CommandsPeerTest, AnAdjustmentForATakeawayTableWithoutAnOpenOrderIsPlaced
     EXPECT_EQ(payload["total"], Json(30.0));
 }
 
+// ---- administration ------------------------------------------------------------
+
+TEST_F(CommandsPeerTest, PlainSavesSendTheirSingleKey) {
+    struct Case {
+        const char* event;
+        std::function<void()> send;
+        Json expected;
+    };
+    const Json list = Json::array({{{"id", "g1"}}});
+    const Json object = {{"enabled", true}};
+    const Case cases[] = {
+        {"update_delivery_platforms_config", [&] { service->updateDeliveryPlatformsConfig(object); },
+         {{"deliveryPlatforms", object}}},
+        {"update_global_discounts", [&] { service->updateGlobalDiscounts(list); },
+         {{"discounts", list}}},
+        {"update_notifications", [&] { service->updateNotifications(list); },
+         {{"notifications", list}}},
+        {"update_overrides", [&] { service->updateOverrides(list); }, {{"overrides", list}}},
+        {"update_buffet_config", [&] { service->updateBuffetConfig(object); }, {{"buffet", object}}},
+        {"update_category_notes", [&] { service->updateCategoryNotes(object); },
+         {{"categoryNotes", object}}},
+        {"add_menu_item", [&] { service->addMenuItem(dish(QStringLiteral("N1"), 10)); },
+         dish(QStringLiteral("N1"), 10).toJson()},
+    };
+    for (const Case& c : cases) {
+        const auto seq = lastSeq();
+        c.send();
+        EXPECT_EQ(nextPayload(c.event, seq).dump(), c.expected.dump()) << c.event;
+    }
+}
+
+TEST_F(CommandsPeerTest, DeliveryPlatformsOfAnItemNotInTheMenuSendNothing) {
+    const auto seq = lastSeq();
+    service->updateItemDeliveryPlatforms(QStringLiteral("no-such-dish"), {QStringLiteral("uber")});
+    service->updateNotifications(Json::array()); // a marker sent after it
+    nextPayload("update_notifications", seq);
+    for (const auto& e : peer.events())
+        EXPECT_FALSE(e.seq > seq && e.event == "update_menu_item");
+}
+
+TEST_F(CommandsPeerTest, MenuExportReports) {
+    service->setMenuExportTimeout(std::chrono::milliseconds(300));
+    struct Case {
+        const char* name;
+        std::function<void()> plan;
+        Json expected;
+    };
+    const Case cases[] = {
+        {"an object is the report", [&] { peer.ackNext("trigger_menu_export", {{"success", false}, {"message", "busy"}}); },
+         {{"success", false}, {"message", "busy"}}},
+        {"a text becomes data", [&] { peer.ackNext("trigger_menu_export", "done"); },
+         {{"success", true}, {"data", "done"}}},
+        {"no answer in time", [&] { peer.withholdNextAck("trigger_menu_export"); },
+         {{"success", false}, {"message", "Export request timed out"}}},
+    };
+    for (const Case& c : cases) {
+        c.plan();
+        std::optional<Json> report;
+        service->triggerMenuExport(nullptr, [&](const Json& r) { report = r; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return report.has_value(); }, kWaitMs)) << c.name;
+        EXPECT_EQ(report->dump(), c.expected.dump()) << c.name;
+    }
+}
+
+TEST_F(CommandsPeerTest, PictureUploadOutcomes) {
+    service->setUploadTimeout(std::chrono::milliseconds(300));
+    const QByteArray picture("\x89PNG picture bytes");
+    auto upload = [&](const QString& id, const QByteArray& bytes, const QString& name) {
+        std::optional<bool> outcome;
+        service->uploadImage(id, bytes, name, nullptr, [&](bool ok) { outcome = ok; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, kWaitMs));
+        return outcome.value_or(false);
+    };
+    auto via = [&](const std::string& id) {
+        for (const Json& u : peer.uploads())
+            if (u["id"] == id)
+                return u["via"].get<std::string>() + ":" + u["fileName"].get<std::string>();
+        return std::string("none");
+    };
+
+    auto seq = lastSeq();
+    EXPECT_TRUE(upload(QStringLiteral("p1"), picture, QStringLiteral("a.png")));
+    const auto sent = peer.waitForEvent("upload_image", StorePeer::Duration{kWaitMs}, "all", seq);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(via("p1"), "socket:a.png");
+
+    // No answer in time: the picture goes over HTTP, an empty name as image.webp,
+    // the id as one encoded path segment.
+    peer.withholdNextAck("upload_image");
+    EXPECT_TRUE(upload(QStringLiteral("p/2"), picture, QString()));
+    EXPECT_EQ(via("p/2"), "http:image.webp");
+
+    // A refusal is a failure and is not sent again over HTTP.
+    peer.ackNext("upload_image", {{"success", false}});
+    EXPECT_FALSE(upload(QStringLiteral("p3"), picture, QStringLiteral("c.png")));
+    EXPECT_EQ(via("p3"), "none");
+
+    // Too large: refused before anything is sent.
+    seq = lastSeq();
+    EXPECT_FALSE(upload(QStringLiteral("p4"), QByteArray(SocketService::kMaxUploadBytes + 1, 'x'),
+                        QStringLiteral("big.png")));
+    service->updateNotifications(Json::array());
+    nextPayload("update_notifications", seq);
+    for (const auto& e : peer.events())
+        EXPECT_FALSE(e.seq > seq && e.event == "upload_image");
+}
+
 } // namespace
 } // namespace talvorin

@@ -329,5 +329,18 @@ TEST_F(CommandsTest, AdjustmentsJoinTheOpenOrderOfTheMasterTableOrOpenOne) {
     EXPECT_EQ(service->orders().back().needSeats, 2);
 }
 
+TEST_F(CommandsTest, WithoutASocketTheExportFailsAtOnceAndUploadsHaveNowhereToGo) {
+    std::optional<Json> report;
+    service->triggerMenuExport(nullptr, [&](const Json& r) { report = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report.has_value(); }));
+    EXPECT_EQ(report->dump(), Json({{"success", false}, {"message", "Socket not connected"}}).dump());
+
+    std::optional<bool> uploaded;
+    service->uploadImage(QStringLiteral("p1"), QByteArray("x"), QString(), nullptr,
+                         [&](bool ok) { uploaded = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploaded.has_value(); }));
+    EXPECT_FALSE(*uploaded); // no server address is known yet
+}
+
 } // namespace
 } // namespace talvorin
