@@ -56,6 +56,9 @@ struct OrderInfo {
     bool clearReservationTime = false; // wins over reservationTime
 };
 
+/// The chime of a notification.
+enum class NotificationSoundType { bar, kitchen, serviceCall };
+
 /// The named details of placeOrder.
 struct PlaceOrderDetails {
     std::optional<QString> phoneNumber;
@@ -404,6 +407,18 @@ public:
     /// without a change notification.
     virtual void setLocale(const AppLocale& locale);
     const AppLocale& announcementLocale() const { return announcementLocale_; }
+
+    // The role rules and sentences of the chimes. `newItems` are the lines
+    // the update added (Order::newItems); `isNewOrder` whether the order was
+    // new to the list.
+    bool shouldPlaySoundForOrder(const Order& order, const std::optional<QList<OrderItem>>& newItems,
+                                 bool isNewOrder) const;
+    NotificationSoundType getOrderSoundType(const Order& order,
+                                            const std::optional<QList<OrderItem>>& newItems,
+                                            bool isNewOrder) const;
+    QString getOrderAnnouncementText(const Order& order, bool isNewOrder) const;
+    bool shouldPlaySoundForServiceCall() const;
+    QString getServiceCallAnnouncementText(const ServiceCall& call) const;
 
 Q_SIGNALS:
     /// Live state changed; emitted once per incoming event or command that
