@@ -274,11 +274,8 @@ void CustomerScreen::soldOutAction(const QString& id) {
 }
 
 void CustomerScreen::sendMenuItemUpdate(const MenuItem& item) {
-    // The store learns of the change by "update_menu_item"; the card changes
-    // when the store's menu comes back. The connection service has no
-    // command for it yet, so the change goes nowhere until it does.
-    qDebug().noquote() << QStringLiteral("CUSTOMER_SCREEN: no update_menu_item command for ") +
-                              item.id;
+    // Nothing changes here: the card follows when the store's menu comes back.
+    socket().updateMenuItem(item);
 }
 
 // ---- other screens and dialogs --------------------------------------------------------------

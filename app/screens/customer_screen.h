@@ -9,6 +9,7 @@
 
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
@@ -124,8 +125,27 @@ private:
     void refreshDrawer(const AppLocalizations& l10n);
     void placeFloatingButton();
 
+    /// What the category pages were last built from. While all of it is
+    /// the same (the menu by identity: the copy held here keeps the list
+    /// from being changed or freed unnoticed) and no dish's state can have
+    /// changed with the time, a refresh leaves the pages alone.
+    struct PagesKey {
+        QList<MenuItem> menu;
+        AppLocale locale;
+        QString zone;
+        BuffetContext buffet;
+        QHash<QString, int> counts;
+        bool editing = false;
+        std::optional<nlohmann::ordered_json> notes;
+        std::optional<DateTime> reservationTime;
+        std::optional<DateTime> validUntil;
+        bool built = false;
+        bool sameInputs(const PagesKey& other) const;
+    };
+
     AppScope& scope_;
     CustomerScreenState state_;
+    PagesKey pagesKey_;
     MenuItemSender sender_;
     CoalescedCall* refresh_ = nullptr;
     QTimer* noticeTimer_ = nullptr;
@@ -135,6 +155,7 @@ private:
     CustomerAppBar* appBar_ = nullptr;
     QWidget* tabStrip_ = nullptr;
     QTabBar* tabs_ = nullptr;
+    QScrollArea* tabScroll_ = nullptr;
     QFrame* closedBanner_ = nullptr;
     QLabel* closedText_ = nullptr;
     QWidget* closedStoreInfo_ = nullptr;

@@ -20,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -106,7 +108,7 @@ void CustomerScreen::buildFrame() {
     tabs_ = new QTabBar(tabStrip_);
     tabs_->setObjectName(QStringLiteral("menu_tabs"));
     tabs_->setExpanding(false);
-    tabs_->setUsesScrollButtons(true);
+    tabs_->setUsesScrollButtons(false);
     tabs_->setDrawBase(false);
     tabs_->setElideMode(Qt::ElideNone);
     tabs_->setStyleSheet(QStringLiteral(
@@ -115,13 +117,26 @@ void CustomerScreen::buildFrame() {
         " min-width: 0px; font-size: 15px; font-weight: 600; border: none;"
         " border-bottom: 3px solid transparent; }"
         "QTabBar::tab:selected { color: white; border-bottom: 3px solid white; }"
-        "QTabBar::tab:hover { background: rgba(255,255,255,0.12); }"
-        "QTabBar QToolButton { background: rgba(13,71,161,0.9); border: none; color: white; }"));
+        "QTabBar::tab:hover { background: rgba(255,255,255,0.12); }"));
     for (const QString& key : CustomerScreenState::categoryTabs())
         tabs_->addTab(key);
-    stripRow->addStretch(1);
-    stripRow->addWidget(tabs_, 0);
-    stripRow->addStretch(1);
+    // Tabs that do not fit scroll sideways by dragging, as on a touch screen.
+    tabScroll_ = new QScrollArea(tabStrip_);
+    tabScroll_->setObjectName(QStringLiteral("menu_tab_scroll"));
+    tabScroll_->setFrameShape(QFrame::NoFrame);
+    tabScroll_->setWidgetResizable(false);
+    tabScroll_->setAlignment(Qt::AlignCenter);
+    tabScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll_->setWidget(tabs_);
+    tabs_->adjustSize();
+    tabScroll_->setFixedHeight(tabs_->sizeHint().height());
+    QScroller::grabGesture(tabScroll_->viewport(), QScroller::LeftMouseButtonGesture);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        const QRect tab = tabs_->tabRect(index);
+        tabScroll_->ensureVisible(tab.center().x(), tab.center().y(), tab.width() / 2 + 24, 0);
+    });
+    stripRow->addWidget(tabScroll_, 1);
     column->addWidget(tabStrip_);
 
     // ---- banners ----
@@ -339,11 +354,16 @@ void CustomerScreen::refreshAppBar(const AppLocalizations& l10n, const DateTime&
 
 void CustomerScreen::refreshTabs(const AppLocalizations& l10n) {
     const QStringList& keys = CustomerScreenState::categoryTabs();
+    bool resized = false;
     for (int i = 0; i < int(keys.size()); ++i) {
         const QString label = localizedCategory(keys[i], l10n);
-        if (tabs_->tabText(i) != label)
+        if (tabs_->tabText(i) != label) {
             tabs_->setTabText(i, label);
+            resized = true;
+        }
     }
+    if (resized)
+        tabs_->adjustSize();
 }
 
 void CustomerScreen::refreshBanners(const AppLocalizations& l10n, const DateTime& now) {
@@ -370,29 +390,54 @@ void CustomerScreen::refreshBanners(const AppLocalizations& l10n, const DateTime
     setShown(linkedBanner_, linked);
 }
 
+bool CustomerScreen::PagesKey::sameInputs(const PagesKey& other) const {
+    return built && other.built && menu.constData() == other.menu.constData() &&
+           menu.size() == other.menu.size() && locale == other.locale && zone == other.zone &&
+           buffet == other.buffet && counts == other.counts && editing == other.editing &&
+           notes == other.notes && reservationTime == other.reservationTime;
+}
+
 void CustomerScreen::refreshPages(const AppLocalizations& l10n, const BuffetContext& buffet,
                                   const DateTime& now) {
     SocketService& s = socket();
+    PagesKey key;
+    key.menu = s.menu();
+    key.locale = scope_.locale().locale();
+    key.zone = storeZone();
+    key.buffet = buffet;
+    key.counts = cartCountsByDish(state_.cart);
+    key.editing = isMenuEditingRole(s.role());
+    key.notes = s.categoryNotes();
+    key.reservationTime = state_.reservationTime;
+    key.built = true;
+    const DateTime at = state_.orderTime(now);
+    const bool timeStands =
+        state_.reservationTime || !pagesKey_.validUntil || at.isBefore(*pagesKey_.validUntil);
+    if (key.sameInputs(pagesKey_) && timeStands)
+        return;
+
     MenuCardContext context;
     context.l10n = &l10n;
-    context.locale = scope_.locale().locale();
-    context.referenceTime = state_.orderTime(now);
-    context.storeZone = storeZone();
+    context.locale = key.locale;
+    context.referenceTime = at;
+    context.storeZone = key.zone;
     context.buffet = buffet;
-    context.editing = isMenuEditingRole(s.role());
-    const QHash<QString, int> counts = cartCountsByDish(state_.cart);
-    const std::optional<Json> notes = s.categoryNotes();
-
+    context.editing = key.editing;
     QHash<QString, QList<MenuCardModel>> byCategory;
-    for (const MenuItem& item : s.menu()) {
+    // Read through a const reference: a non-const walk would detach the
+    // held copy and lose the menu's identity.
+    for (const MenuItem& item : std::as_const(key.menu)) {
         if (!CustomerScreenState::categoryTabs().contains(item.category))
             continue;
-        byCategory[item.category].append(buildMenuCardModel(item, counts.value(item.id), context));
+        byCategory[item.category].append(
+            buildMenuCardModel(item, key.counts.value(item.id), context));
     }
     for (MenuPage* page : pageList_) {
         page->setCards(byCategory.value(page->category()), context.editing);
-        page->setNotes(categoryNotesFor(notes, page->category(), context.locale));
+        page->setNotes(categoryNotesFor(key.notes, page->category(), context.locale));
     }
+    key.validUntil = nextCardStateChange(key.menu, at);
+    pagesKey_ = std::move(key);
 }
 
 void CustomerScreen::refreshCartBar(const AppLocalizations& l10n, const BuffetContext& buffet) {

@@ -248,17 +248,21 @@ void FilledButton::paintEvent(QPaintEvent*) {
     const QFont font = customerFont(pixelSize_, bold_);
     const QFontMetrics metrics(font);
     const double iconSize = pixelSize_ + 3;
-    const double contentWidth =
-        iconSize + 6 +
-        std::min<double>(metrics.horizontalAdvance(text()), r.width() - iconSize - 14);
+    const double textWidth = metrics.horizontalAdvance(text());
+    // A narrow button gives up its icon before it cuts its text.
+    const bool withIcon = textWidth + iconSize + 6 <= r.width() - 12 || text().isEmpty();
+    const double room = r.width() - 12 - (withIcon ? iconSize + 6 : 0);
+    const double contentWidth = (withIcon ? iconSize + 6 : 0) + std::min(textWidth, room);
     double x = r.center().x() - contentWidth / 2;
-    CustomerIcon::paint(p, QRectF(x, r.center().y() - iconSize / 2, iconSize, iconSize), icon_,
-                        ink);
-    x += iconSize + 6;
+    if (withIcon) {
+        CustomerIcon::paint(p, QRectF(x, r.center().y() - iconSize / 2, iconSize, iconSize), icon_,
+                            ink);
+        x += iconSize + 6;
+    }
     p.setPen(ink);
     p.setFont(font);
-    p.drawText(QRectF(x, r.top(), r.right() - x - 4, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               metrics.elidedText(text(), Qt::ElideRight, int(r.right() - x - 4)));
+    p.drawText(QRectF(x, r.top(), room + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               metrics.elidedText(text(), Qt::ElideRight, int(room)));
 }
 
 // ---- CountBadge ----------------------------------------------------------------------

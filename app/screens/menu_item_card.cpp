@@ -385,7 +385,7 @@ MenuItemCard::MenuItemCard(const QString& dishId, QWidget* parent)
     editRow_ = new QWidget(this);
     auto* editLayout = new QHBoxLayout(editRow_);
     editLayout->setContentsMargins(0, 0, 0, 0);
-    editLayout->setSpacing(6);
+    editLayout->setSpacing(4);
     edit_ = new FilledButton(editRow_);
     edit_->setObjectName(QStringLiteral("menu_item_edit_button_") + dishId);
     soldOutAction_ = new FilledButton(editRow_);
@@ -443,13 +443,13 @@ void MenuItemCard::apply(const MenuCardModel& m) {
     add_->setEnabled(!m.soldOut);
     editRow_->setVisible(m.editing);
     if (m.editing) {
-        edit_->set(m.editText, CustomerIcon::Edit, QColor(C::orange), Qt::white, 12, true);
+        edit_->set(m.editText, CustomerIcon::Edit, QColor(C::orange), Qt::white, 11, true);
         if (m.soldOutActionResumes)
             soldOutAction_->set(m.soldOutActionText, CustomerIcon::Check, QColor(C::green),
-                                Qt::white, 12, true);
+                                Qt::white, 11, true);
         else
             soldOutAction_->set(m.soldOutActionText, CustomerIcon::Block, QColor(C::red), Qt::white,
-                                12, true);
+                                11, true);
     }
     setCursor(m.soldOut || m.editing ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (borderChanged)

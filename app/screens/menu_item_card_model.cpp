@@ -57,6 +57,20 @@ QString soldOutUntilText(const DateTime& until, const QString& storeZone) {
         .arg(local.minute(), 2, 10, QLatin1Char('0'));
 }
 
+std::optional<DateTime> nextCardStateChange(const QList<MenuItem>& items, const DateTime& at) {
+    std::optional<DateTime> next;
+    auto consider = [&](const std::optional<DateTime>& time) {
+        if (time && time->isAfter(at) && (!next || time->isBefore(*next)))
+            next = time;
+    };
+    for (const MenuItem& item : items) {
+        consider(item.soldOutUntil);
+        consider(item.newUntil);
+        consider(item.preReleaseDate);
+    }
+    return next;
+}
+
 MenuCardModel buildMenuCardModel(const MenuItem& item, int inCartCount,
                                  const MenuCardContext& context) {
     const AppLocalizations& l10n = *context.l10n;

@@ -87,6 +87,11 @@ struct MenuCardContext {
     bool editing = false;
 };
 
+/// The first instant after `at` at which a card of `items` judged at a
+/// later time could look different (a sold-out, new or release time passes);
+/// nothing when no such time lies ahead.
+std::optional<DateTime> nextCardStateChange(const QList<MenuItem>& items, const DateTime& at);
+
 MenuCardModel buildMenuCardModel(const MenuItem& item, int inCartCount,
                                  const MenuCardContext& context);
 

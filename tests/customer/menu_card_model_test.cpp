@@ -184,6 +184,19 @@ TEST_F(CardModel, AReservationTimeJudgesTheStates) {
     EXPECT_TRUE(m.badges.isEmpty()) << "no longer new at the reservation time";
 }
 
+TEST_F(CardModel, TheNextStateChangeIsTheEarliestTimeAhead) {
+    MenuItem a = dish("1", 1);
+    a.soldOutUntil = now.add(Duration::hours(3));
+    a.newUntil = now.subtract(Duration::hours(1));
+    MenuItem b = dish("2", 1);
+    b.preReleaseDate = now.add(Duration::hours(2));
+    b.newUntil = now;
+    EXPECT_EQ(nextCardStateChange({a, b}, now), now.add(Duration::hours(2)));
+    EXPECT_EQ(nextCardStateChange({a}, now), now.add(Duration::hours(3)));
+    EXPECT_FALSE(nextCardStateChange({b}, now.add(Duration::hours(2)))) << "times at or before";
+    EXPECT_FALSE(nextCardStateChange({dish("3", 1)}, now));
+}
+
 // ---- sold-out controls ---------------------------------------------------------------
 
 TEST(SoldOutControls, CopiesCarryOnlyTheTwoFields) {

@@ -1,0 +1,136 @@
+// How the screen follows the connection service: one refresh per turn of
+// the event loop, nothing rebuilt that did not change, and the guest's tab
+// and scroll position kept.
+#include "customer_screen_fixture.h"
+
+#include <QScrollBar>
+#include <QTabBar>
+
+namespace talvorin {
+namespace {
+
+using test::dish;
+
+class CustomerRefresh : public test::CustomerScreenTest {
+protected:
+    QList<MenuItem> bigMenu(int count) const {
+        QList<MenuItem> items;
+        for (int i = 0; i < count; ++i)
+            items.append(dish(QString::number(100 + i), 500 + i,
+                              CustomerScreenState::categoryTabs().at(i % 3)));
+        return items;
+    }
+    /// Every card's apply count, by dish id.
+    QHash<QString, int> applyCounts() const {
+        QHash<QString, int> counts;
+        for (MenuItemCard* c : screen->findChildren<MenuItemCard*>())
+            counts.insert(c->model().id, c->applyCount());
+        return counts;
+    }
+};
+
+TEST_F(CustomerRefresh, ABurstOfNotificationsRefreshesOnceAndTouchesNoCard) {
+    bindTable("3");
+    start();
+    setMenu(bigMenu(60));
+    const QHash<QString, int> before = applyCounts();
+    ASSERT_EQ(before.size(), 60);
+    const int layouts = screen->page("Dishes")->layoutCount();
+    const int refreshes = screen->refreshCount();
+
+    for (int i = 0; i < 5; ++i)
+        socket->notify();
+    EXPECT_EQ(screen->refreshCount(), refreshes) << "refreshes wait for the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->refreshCount(), refreshes + 1) << "one refresh for the burst";
+    EXPECT_EQ(applyCounts(), before) << "nothing visible changed";
+    EXPECT_EQ(screen->page("Dishes")->layoutCount(), layouts);
+}
+
+TEST_F(CustomerRefresh, AChangedDishTouchesItsCardAloneAndKeepsTabAndScroll) {
+    bindTable("3");
+    start();
+    QList<MenuItem> menu = bigMenu(90);
+    setMenu(menu);
+    screen->tabBar()->setCurrentIndex(1);
+    settle();
+    MenuPage* desserts = screen->page("Desserts");
+    ASSERT_TRUE(desserts->isVisible());
+    ASSERT_GT(desserts->verticalScrollBar()->maximum(), 300);
+    desserts->verticalScrollBar()->setValue(300);
+    screen->page("Dishes")->verticalScrollBar()->setValue(120);
+    const QHash<QString, int> before = applyCounts();
+
+    menu[4].soldOutIndefinite = true; // dish 104, a dessert
+    setMenu(menu);
+    QHash<QString, int> after = applyCounts();
+    EXPECT_EQ(after.value("104"), before.value("104") + 1);
+    after.remove("104");
+    QHash<QString, int> rest = before;
+    rest.remove("104");
+    EXPECT_EQ(after, rest) << "the other cards were left alone";
+    EXPECT_EQ(screen->tabBar()->currentIndex(), 1);
+    EXPECT_EQ(desserts->verticalScrollBar()->value(), 300);
+    EXPECT_EQ(screen->page("Dishes")->verticalScrollBar()->value(), 120);
+
+    // A dish that leaves the menu takes its card with it; the others stay.
+    menu.removeAt(4);
+    setMenu(menu);
+    EXPECT_EQ(card("104"), nullptr);
+    EXPECT_EQ(screen->page("Desserts")->dishIds().size(), 29);
+}
+
+TEST_F(CustomerRefresh, ACardChangesWhenItsTimeComesAtTheNextNotification) {
+    bindTable("3");
+    start();
+    MenuItem paused = dish("104", 1480);
+    paused.soldOutUntil = now.add(Duration::minutes(10)).toLocal();
+    setMenu({paused, dish("101", 880)});
+    ASSERT_TRUE(card("104")->model().soldOut);
+    const int applied = card("101")->applyCount();
+
+    clock->advance(Duration::minutes(9));
+    socket->notify();
+    settle();
+    EXPECT_TRUE(card("104")->model().soldOut);
+    clock->advance(Duration::minutes(1));
+    socket->notify();
+    settle();
+    EXPECT_FALSE(card("104")->model().soldOut) << "the until-time has passed";
+    EXPECT_EQ(card("101")->applyCount(), applied) << "the other card did not change";
+}
+
+TEST_F(CustomerRefresh, GridColumnsAndCardHeightsFollowTheWidthAndRole) {
+    bindTable("3");
+    start();
+    setMenu(bigMenu(12));
+    struct Case {
+        int width;
+        int columns;
+    } cases[] = {{1600, 4}, {1280, 3}, {900, 2}, {480, 1}};
+    for (const Case& c : cases) {
+        frame->resize(c.width, 720);
+        settle();
+        EXPECT_EQ(screen->page("Dishes")->columns(), c.columns) << c.width;
+        EXPECT_EQ(card("100")->height(), 135);
+    }
+    shoot("narrow_480");
+    socket->joinRole(QStringLiteral("admin"));
+    settle();
+    EXPECT_EQ(card("100")->height(), 175);
+}
+
+TEST_F(CustomerRefresh, AStaleReservationIsDroppedAtTheNextRefresh) {
+    start();
+    screen->setReservationDetails(now.subtract(Duration::minutes(5 * 60 + 59)), 2, std::nullopt,
+                                  std::nullopt);
+    settle();
+    EXPECT_TRUE(screen->state().reservationTime);
+    clock->advance(Duration::minutes(1));
+    socket->notify();
+    settle();
+    EXPECT_FALSE(screen->state().reservationTime) << "6 hours after the chosen time";
+}
+
+} // namespace
+} // namespace talvorin
