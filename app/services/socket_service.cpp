@@ -2,6 +2,7 @@
 // server address, the listener table, the two sending guards and disposal.
 // The handlers live beside it, one file per concern.
 #include "services/socket_service.h"
+#include "platform/native_plugins.h"
 
 #include "app_scope.h"
 #include "platform/preference_store.h"
@@ -261,9 +262,19 @@ void SocketService::setLocale(const AppLocale& locale) {
     announcementLocale_ = locale;
 }
 
-void SocketService::announceReceivedOrder(const Order&, bool) {}
+void SocketService::announceReceivedOrder(const Order& order, bool isNewOrder) {
+    if (!shouldPlaySoundForOrder(order, order.newItems, isNewOrder))
+        return;
+    playNotificationSound(getOrderAnnouncementText(order, isNewOrder),
+                          getOrderSoundType(order, order.newItems, isNewOrder), false);
+}
 
-void SocketService::announceServiceCall(const ServiceCall&) {}
+void SocketService::announceServiceCall(const ServiceCall& call) {
+    if (!shouldPlaySoundForServiceCall())
+        return;
+    playNotificationSound(getServiceCallAnnouncementText(call), NotificationSoundType::serviceCall,
+                          false);
+}
 
 // ---- disposal ---------------------------------------------------------------
 

@@ -29,6 +29,7 @@
 namespace talvorin {
 
 class AppScope;
+class AudioPlayer;
 struct RemotePrintRequest;
 template <typename T> class PendingResult;
 
@@ -420,6 +421,18 @@ public:
     bool shouldPlaySoundForServiceCall() const;
     QString getServiceCallAnnouncementText(const ServiceCall& call) const;
 
+    bool isAudioEnabled() const { return isAudioEnabled_; }
+    /// The master switch of chimes and announcements (on at every start).
+    void toggleAudio(bool enabled);
+    /// Plays the test chime and sentence past the throttle; `started` runs
+    /// once the chime has started (or could not).
+    void testSound(std::function<void()> started = {});
+    /// The folder of the cached speech files.
+    static QString ttsCacheDir();
+    /// The cache file of a speech language and sentence (a stable hash of
+    /// the text, never the text itself).
+    static QString ttsCacheFile(const QString& speechLanguage, const QString& text);
+
 Q_SIGNALS:
     /// Live state changed; emitted once per incoming event or command that
     /// changed it, synchronously, to every listener in connection order.
@@ -552,6 +565,14 @@ private:
                          const std::optional<int>& needSeats, const PlaceOrderDetails& details);
     void appendLocally(const QString& orderId, const QList<CartLine>& lines);
 
+    // socket_service_audio_play.cpp
+    void playNotificationSound(const QString& text, NotificationSoundType type, bool force,
+                               std::function<void()> started = {});
+    void getOrFetchTtsFile(const QUrl& url, const QString& file,
+                           std::function<void(std::optional<QString>)> done);
+    AudioPlayer* chimePlayer();
+    AudioPlayer* ttsPlayer();
+
     // socket_service_admin.cpp
     void uploadOverHttp(const QString& menuItemId, const QByteArray& bytes, const QString& fileName,
                         const std::shared_ptr<PendingResult<bool>>& result);
@@ -632,6 +653,10 @@ private:
     std::chrono::milliseconds itemStatusTimeout_ = kDefaultItemStatusTimeout;
     std::chrono::milliseconds recentOrdersTimeout_ = kDefaultRecentOrdersTimeout;
     std::chrono::milliseconds deleteItemsTimeout_ = kDefaultDeleteItemsTimeout;
+    bool isAudioEnabled_ = true;
+    std::optional<DateTime> lastSoundTime_;
+    std::unique_ptr<AudioPlayer> chimePlayer_;
+    std::unique_ptr<AudioPlayer> ttsPlayer_;
     std::chrono::milliseconds menuExportTimeout_ = kDefaultMenuExportTimeout;
     std::chrono::milliseconds uploadTimeout_ = kDefaultUploadTimeout;
 
