@@ -39,6 +39,7 @@ CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
     sender_ = [this](const MenuItem& item) { sendMenuItemUpdate(item); };
     refresh_ = new CoalescedCall([this] { refresh(); }, this);
     noticeTimer_ = new QTimer(this);
+    noticeTimer_->setObjectName(QStringLiteral("notice_timer"));
     noticeTimer_->setSingleShot(true);
     noticeTimer_->setInterval(kNoticeShownMs);
     connect(noticeTimer_, &QTimer::timeout, this, [this] {

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScroller>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -120,7 +119,8 @@ void CustomerScreen::buildFrame() {
         "QTabBar::tab:hover { background: rgba(255,255,255,0.12); }"));
     for (const QString& key : CustomerScreenState::categoryTabs())
         tabs_->addTab(key);
-    // Tabs that do not fit scroll sideways by dragging, as on a touch screen.
+    // Tabs that do not fit scroll sideways: the chosen tab (by tap or wheel)
+    // is brought into view with a part of its neighbours.
     tabScroll_ = new QScrollArea(tabStrip_);
     tabScroll_->setObjectName(QStringLiteral("menu_tab_scroll"));
     tabScroll_->setFrameShape(QFrame::NoFrame);
@@ -131,7 +131,6 @@ void CustomerScreen::buildFrame() {
     tabScroll_->setWidget(tabs_);
     tabs_->adjustSize();
     tabScroll_->setFixedHeight(tabs_->sizeHint().height());
-    QScroller::grabGesture(tabScroll_->viewport(), QScroller::LeftMouseButtonGesture);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         const QRect tab = tabs_->tabRect(index);
         tabScroll_->ensureVisible(tab.center().x(), tab.center().y(), tab.width() / 2 + 24, 0);

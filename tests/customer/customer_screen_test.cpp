@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace talvorin {
@@ -103,6 +104,10 @@ TEST_F(CustomerScreenFrame, NoticesShowInTheUiLanguageAndTheCloseButtonHidesThem
     setStoreStatus({{"isOpen", true}, {"notifications", Json::array({notice})}});
     EXPECT_TRUE(find("notice_banner")->isVisible());
     EXPECT_EQ(find<QLabel>("notice_banner_text")->text(), "Free Wi-Fi");
+    auto* timer = screen->findChild<QTimer*>(QStringLiteral("notice_timer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 20000) << "a notice stays up for 20 seconds";
     click("noticeBannerClose");
     EXPECT_FALSE(find("notice_banner")->isVisible());
     // Three minutes later the same notice does not come back.
@@ -114,6 +119,12 @@ TEST_F(CustomerScreenFrame, NoticesShowInTheUiLanguageAndTheCloseButtonHidesThem
     socket->notify();
     settle();
     EXPECT_TRUE(find("notice_banner")->isVisible());
+    // When its time is up the notice goes by itself.
+    timer->start(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return !find("notice_banner")->isVisible();
+    }));
 }
 
 TEST_F(CustomerScreenFrame, ClosedStoreBannerTexts) {
@@ -262,6 +273,32 @@ TEST_F(CustomerScreenFrame, HistoryBadgeCountsTheTablesActiveOrders) {
     click("placeholder_close");
     EXPECT_EQ(frame->pageStack()->depth(), 1);
     EXPECT_FALSE(screen->state().reservationTime) << "closed without choosing a reservation";
+}
+
+TEST_F(CustomerScreenFrame, AReservationChosenInTheHistoryBecomesTheOrderTime) {
+    start();
+    setMenu({dish("101", 880)});
+    screen->setReservationDetails(now.add(Duration::hours(1)), 2, std::nullopt, std::nullopt);
+    settle();
+    click(card("101"));
+    ASSERT_EQ(screen->state().cart.size(), 1);
+    const DateTime chosen = now.add(Duration::days(2));
+
+    click("orderHistoryButton");
+    ui::PageStack::popFrom(find("order_history_screen"), QVariant::fromValue(chosen));
+    settle();
+    EXPECT_EQ(screen->state().reservationTime, chosen);
+    EXPECT_TRUE(screen->state().reservationTime->isUtc());
+    EXPECT_TRUE(screen->state().cart.isEmpty()) << "the cart is emptied for the new time";
+
+    // The drawer's entry shows the history without taking its answer.
+    click("drawer_menu_button");
+    click("recentOrdersEntry");
+    ASSERT_NE(find("order_history_screen"), nullptr);
+    ui::PageStack::popFrom(find("order_history_screen"),
+                           QVariant::fromValue(now.add(Duration::days(5))));
+    settle();
+    EXPECT_EQ(screen->state().reservationTime, chosen);
 }
 
 TEST_F(CustomerScreenFrame, LanguageMenuSwitchesEveryText) {

@@ -53,6 +53,17 @@ TEST_F(MenuCards, TapAddsOnePortionAndTheCardCountsEveryEntryOfItsDish) {
     EXPECT_EQ(screen->state().cart.size(), 3);
 }
 
+TEST_F(MenuCards, OnlyTheSevenCategoriesHavePages) {
+    bindTable("3");
+    start();
+    setMenu({dish("101", 880, "Dishes"), dish("301", 400, "NonAlcoholicBeverages"),
+             dish("901", 500, "Seasonal"), dish("902", 500, "dishes")});
+    EXPECT_NE(card("101"), nullptr);
+    EXPECT_EQ(screen->page("NonAlcoholicBeverages")->dishIds(), QStringList{"301"});
+    EXPECT_EQ(card("901"), nullptr) << "a category of its own is not shown";
+    EXPECT_EQ(card("902"), nullptr) << "categories match exactly";
+}
+
 TEST_F(MenuCards, ChoicePricesShowUnlessTheDishIsBuffetFree) {
     bindTable("3");
     start();
