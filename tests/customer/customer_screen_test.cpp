@@ -354,6 +354,7 @@ TEST_F(CustomerScreenFrame, DrawerLanguagesSwitchAndTheDrawerStaysOpen) {
     EXPECT_TRUE(english->isChecked());
     click("drawer_language_3");
     EXPECT_EQ(scope->locale().locale(), AppLocale::ja());
+    shoot("drawer_japanese");
     EXPECT_TRUE(overlayOpen("customer_drawer"));
     EXPECT_TRUE(find<QRadioButton>("drawer_language_3")->isChecked());
 }
