@@ -2,7 +2,6 @@
 
 #include "platform/ui/material_icon.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -215,43 +214,14 @@ void draw(QPainter& p, CustomerIcon::Kind kind, const QColor& color) {
     }
 }
 
-class Engine final : public QIconEngine {
-public:
-    Engine(CustomerIcon::Kind kind, const QColor& color)
-        : kind_(kind)
-        , color_(color) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        QColor c = color_;
-        if (mode == QIcon::Disabled)
-            c.setAlphaF(c.alphaF() * 0.38f);
-        CustomerIcon::paint(*painter, rect, kind_, c);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        QPixmap pm(size * scale);
-        pm.setDevicePixelRatio(scale);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-    QIconEngine* clone() const override { return new Engine(kind_, color_); }
-
-private:
-    CustomerIcon::Kind kind_;
-    QColor color_;
-};
-
 } // namespace
 
 QIcon CustomerIcon::icon(Kind kind, const QColor& color) {
     if (const auto kit = kitKind(kind))
         return MaterialIcon::icon(*kit, color);
-    return QIcon(new Engine(kind, color));
+    return MaterialIcon::painted(
+        [kind](QPainter& p, const QRectF& r, const QColor& c) { CustomerIcon::paint(p, r, kind, c); },
+        color);
 }
 
 void CustomerIcon::paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color) {

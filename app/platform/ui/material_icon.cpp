@@ -158,17 +158,19 @@ void _draw(QPainter& p, MaterialIcon::Kind kind, const QColor& color) {
     }
 }
 
-class _IconEngine final : public QIconEngine {
+// An icon drawn by a function at whatever size it is asked for; disabled
+// icons are drawn at 38 % opacity.
+class _PaintedIconEngine final : public QIconEngine {
 public:
-    _IconEngine(MaterialIcon::Kind kind, const QColor& color)
-        : kind_(kind)
+    _PaintedIconEngine(MaterialIcon::Painter painter, const QColor& color)
+        : painter_(std::move(painter))
         , color_(color) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         QColor c = color_;
         if (mode == QIcon::Disabled)
             c.setAlphaF(c.alphaF() * 0.38f);
-        MaterialIcon::paint(*painter, rect, kind_, c);
+        painter_(*painter, rect, c);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -185,17 +187,23 @@ public:
         return pm;
     }
 
-    QIconEngine* clone() const override { return new _IconEngine(kind_, color_); }
+    QIconEngine* clone() const override { return new _PaintedIconEngine(painter_, color_); }
 
 private:
-    MaterialIcon::Kind kind_;
+    MaterialIcon::Painter painter_;
     QColor color_;
 };
 
 } // namespace
 
 QIcon MaterialIcon::icon(Kind kind, const QColor& color) {
-    return QIcon(new _IconEngine(kind, color));
+    return painted(
+        [kind](QPainter& p, const QRectF& r, const QColor& c) { MaterialIcon::paint(p, r, kind, c); },
+        color);
+}
+
+QIcon MaterialIcon::painted(Painter painter, const QColor& color) {
+    return QIcon(new _PaintedIconEngine(std::move(painter), color));
 }
 
 void MaterialIcon::paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color) {

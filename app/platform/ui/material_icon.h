@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QIcon>
 
@@ -40,6 +42,12 @@ public:
     };
 
     static QIcon icon(Kind kind, const QColor& color);
+
+    /// Draws an icon of `color` into a rectangle (24 x 24 grid scaled to it).
+    using Painter = std::function<void(QPainter&, const QRectF&, const QColor&)>;
+    /// An icon drawn by `painter` at every size it is asked for, disabled at
+    /// 38 % opacity; for icon sets of screens that build on the kit's look.
+    static QIcon painted(Painter painter, const QColor& color);
     /// Draws the icon into `rect` (a square is best; the drawing keeps its
     /// aspect ratio and is centred).
     static void paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color);
