@@ -1,0 +1,108 @@
+#include "screens/station_navigator.h"
+
+#include "app_scope.h"
+#include "generated/app_localizations.h"
+#include "platform/ui/app_bar.h"
+#include "platform/ui/page_stack.h"
+#include "platform/ui/style_roles.h"
+#include "services/socket_service.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace talvorin {
+
+namespace {
+
+// A station that is not built yet: its title, the role it serves and a
+// button back to where it was opened from.
+QWidget* makeStationStandIn(AppScope& scope, Station station, const QString& title) {
+    auto* page = new QWidget;
+    page->setObjectName(stationPageName(station));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new ui::AppBar(title, page));
+    column->addStretch(1);
+    auto* role = new QLabel(scope.socket().role().value_or(QString()), page);
+    role->setObjectName(QStringLiteral("station_role"));
+    role->setAlignment(Qt::AlignCenter);
+    ui::StyleRoles::setTextStyle(role, QStringLiteral("title"));
+    column->addWidget(role, 0, Qt::AlignCenter);
+    auto* close = ui::StyleRoles::makeButton(scope.l10n().close(), ui::ButtonVariant::Filled,
+                                             ui::ButtonTone::Primary, page);
+    close->setObjectName(QStringLiteral("station_close"));
+    column->addSpacing(16);
+    column->addWidget(close, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    QObject::connect(close, &QPushButton::clicked, page, [page] { ui::PageStack::popFrom(page); });
+    return page;
+}
+
+QWidget* makeStation(AppScope& scope, Station station) {
+    const AppLocalizations& l10n = scope.l10n();
+    switch (station) {
+    case Station::None:
+        return nullptr;
+    case Station::Kitchen:
+        return makeStationStandIn(scope, station, l10n.kitchenDisplay());
+    case Station::Cashier:
+        return makeStationStandIn(scope, station, l10n.cashierTitle());
+    case Station::Waiter:
+        return makeStationStandIn(scope, station, QStringLiteral("服务员"));
+    case Station::AllInOne:
+        return makeStationStandIn(scope, station, l10n.allInOneWorkbench());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Station stationForRole(const QString& role) {
+    if (role == QLatin1String("kitchen") || role == QLatin1String("drink"))
+        return Station::Kitchen;
+    if (role == QLatin1String("cashier"))
+        return Station::Cashier;
+    if (role == QLatin1String("server"))
+        return Station::Waiter;
+    if (role == QLatin1String("all_in_one") || role == QLatin1String("manager") ||
+        role == QLatin1String("admin"))
+        return Station::AllInOne;
+    return Station::None;
+}
+
+QString stationPageName(Station station) {
+    switch (station) {
+    case Station::None:
+        return {};
+    case Station::Kitchen:
+        return QStringLiteral("kitchen_screen");
+    case Station::Cashier:
+        return QStringLiteral("cashier_screen");
+    case Station::Waiter:
+        return QStringLiteral("server_screen");
+    case Station::AllInOne:
+        return QStringLiteral("all_in_one_screen");
+    }
+    return {};
+}
+
+bool openStation(QWidget* from, AppScope& scope, const QString& role,
+                 std::function<void()> onClosed) {
+    return openStation(from, scope, stationForRole(role), std::move(onClosed));
+}
+
+bool openStation(QWidget* from, AppScope& scope, Station station, std::function<void()> onClosed) {
+    ui::PageStack* stack = ui::PageStack::of(from);
+    if (!stack || station == Station::None)
+        return false;
+    QWidget* page = makeStation(scope, station);
+    if (!page)
+        return false;
+    return stack->push(page, [onClosed = std::move(onClosed)](const QVariant&) {
+        if (onClosed)
+            onClosed();
+    });
+}
+
+} // namespace talvorin

@@ -1,0 +1,73 @@
+// Which station each role opens, and that a station leaves the page stack
+// with its close button and reports that once.
+#include "customer/customer_screen_fixture.h"
+#include "screens/station_navigator.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace talvorin::test {
+namespace {
+
+TEST(StationForRole, EachRoleHasItsStation) {
+    const struct {
+        const char* role;
+        Station station;
+    } cases[] = {
+        {"kitchen", Station::Kitchen},    {"drink", Station::Kitchen},
+        {"cashier", Station::Cashier},    {"server", Station::Waiter},
+        {"all_in_one", Station::AllInOne}, {"manager", Station::AllInOne},
+        {"admin", Station::AllInOne},     {"customer", Station::None},
+        {"", Station::None},              {"Kitchen", Station::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stationForRole(QString::fromUtf8(c.role)), c.station) << c.role;
+}
+
+class StationNavigatorTest : public CustomerScreenTest {
+protected:
+    void SetUp() override {
+        CustomerScreenTest::SetUp();
+        root = new QWidget;
+        frame->pageStack()->replaceRoot(root);
+    }
+    QWidget* root = nullptr;
+};
+
+TEST_F(StationNavigatorTest, AStationOpensOnTopAndReportsItsClosingOnce) {
+    const struct {
+        const char* role;
+        const char* page;
+    } cases[] = {
+        {"kitchen", "kitchen_screen"},     {"drink", "kitchen_screen"},
+        {"cashier", "cashier_screen"},     {"server", "server_screen"},
+        {"all_in_one", "all_in_one_screen"}, {"admin", "all_in_one_screen"},
+    };
+    for (const auto& c : cases) {
+        const QString role = QString::fromUtf8(c.role);
+        socket->joinRole(role, QStringLiteral("12345678"));
+        int closed = 0;
+        ASSERT_TRUE(openStation(root, *scope, role, [&] { ++closed; })) << c.role;
+        QWidget* top = frame->pageStack()->top();
+        ASSERT_NE(top, root);
+        EXPECT_EQ(top->objectName(), QString::fromUtf8(c.page));
+        auto* shown = top->findChild<QLabel*>(QStringLiteral("station_role"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), role) << "the stand-in shows the role it serves";
+        EXPECT_EQ(closed, 0);
+        click(top->findChild<QPushButton*>(QStringLiteral("station_close")));
+        EXPECT_EQ(frame->pageStack()->top(), root);
+        EXPECT_EQ(closed, 1) << c.role;
+    }
+}
+
+TEST_F(StationNavigatorTest, ARoleWithoutAStationOpensNothing) {
+    bool closed = false;
+    EXPECT_FALSE(openStation(root, *scope, QStringLiteral("customer"), [&] { closed = true; }));
+    EXPECT_FALSE(openStation(root, *scope, QStringLiteral("guest"), [&] { closed = true; }));
+    EXPECT_EQ(frame->pageStack()->depth(), 1);
+    EXPECT_FALSE(closed);
+}
+
+} // namespace
+} // namespace talvorin::test
