@@ -49,16 +49,25 @@ void PinInputWidget::showEvent(QShowEvent* event) {
 void PinInputWidget::onChanged(const QString& value, int index) {
     QLineEdit* box = boxes_[size_t(index)];
     if (!value.isEmpty()) {
-        const QString d = value.right(1);
+        // A digit typed into a full box joins the old one: keep the new one,
+        // the character just before the cursor.
+        const int cursor = box->cursorPosition();
+        const QString d = value.size() > 1 && cursor > 0 && cursor <= value.size()
+                              ? value.mid(cursor - 1, 1)
+                              : value.right(1);
         digits_[index] = d;
         if (box->text() != d)
             box->setText(d);
-        if (index == length() - 1) {
+        const qsizetype firstEmpty = digits_.indexOf(QString());
+        if (firstEmpty < 0) {
+            // Every box holds a digit: the PIN is complete.
             box->clearFocus();
-            if (onCompleted_)
+            if (onCompleted_ && !locked_)
                 onCompleted_(digits_.join(QString()));
-        } else {
+        } else if (index < length() - 1) {
             boxes_[size_t(index) + 1]->setFocus(Qt::OtherFocusReason);
+        } else {
+            boxes_[size_t(firstEmpty)]->setFocus(Qt::OtherFocusReason);
         }
     } else {
         digits_[index] = QString();
@@ -78,6 +87,12 @@ bool PinInputWidget::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PinInputWidget::setLocked(bool locked) {
+    locked_ = locked;
+    for (QLineEdit* box : boxes_)
+        box->setReadOnly(locked);
 }
 
 void PinInputWidget::clear() {

@@ -12,9 +12,11 @@ namespace talvorin {
 
 /// The row of one-digit boxes in which staff type their PIN. Digits only,
 /// shown as "•"; the focus steps to the next box after a digit and back to
-/// the previous one on Backspace in an empty box. Typing into the last box
-/// hands the digits present to `onCompleted` (also when earlier boxes are
-/// empty, and again when that digit is changed).
+/// the previous one on Backspace in an empty box. The digit that fills the
+/// last empty box hands the PIN to `onCompleted` (again when a digit of the
+/// full row is changed); a short PIN is never handed on: a digit typed into
+/// the last box while an earlier one is empty moves the focus there.
+/// While locked (a login is pending) the boxes take no input.
 class PinInputWidget : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +29,18 @@ public:
     /// Box `index`, object name "pin_box_<index>".
     QLineEdit* box(int index) const { return boxes_.at(size_t(index)); }
 
+    /// Replaces the receiver of complete PINs.
+    void setOnCompleted(std::function<void(const QString& pin)> onCompleted) {
+        onCompleted_ = std::move(onCompleted);
+    }
+
     /// Empties every box and focuses the first (after a wrong PIN).
     void clear();
+
+    /// Locked boxes are read-only, so no new PIN can be typed or completed
+    /// while the last one is being checked.
+    void setLocked(bool locked);
+    bool isLocked() const { return locked_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +53,7 @@ private:
     QStringList digits_;
     std::function<void(const QString&)> onCompleted_;
     bool focusedOnce_ = false;
+    bool locked_ = false;
 };
 
 } // namespace talvorin

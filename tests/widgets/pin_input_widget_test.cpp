@@ -53,15 +53,36 @@ TEST_F(PinInputTest, OnlyDigitsEnterABox) {
     EXPECT_EQ(pin->digits().at(0), QStringLiteral("7"));
 }
 
-TEST_F(PinInputTest, TheLastBoxAloneCompletesAndCompletesAgainWhenChanged) {
+TEST_F(PinInputTest, AShortPinIsNeverHandedOnAndAChangeOfTheFullRowCompletesAgain) {
     pin->box(7)->setFocus();
     type(QStringLiteral("5"));
-    ASSERT_EQ(completed, QStringList{QStringLiteral("5")}) << "the digits present, shorter than eight";
+    EXPECT_TRUE(completed.isEmpty()) << "seven boxes are still empty";
+    EXPECT_EQ(focused(), pin->box(0)) << "the focus goes to the first empty box";
+    type(QStringLiteral("1234567"));
+    ASSERT_EQ(completed, QStringList{QStringLiteral("12345675")})
+        << "the digit that fills the last empty box completes the PIN";
+    pin->box(7)->setFocus();
+    pin->box(7)->home(false);
+    type(QStringLiteral("6"));
+    EXPECT_EQ(pin->box(7)->text(), QStringLiteral("6")) << "the typed digit replaces the old one";
+    EXPECT_EQ(completed.last(), QStringLiteral("12345676"));
+    EXPECT_EQ(completed.size(), 2);
+}
+
+TEST_F(PinInputTest, ALockedFieldTakesNoNewPin) {
+    type(QStringLiteral("12345678"));
+    ASSERT_EQ(completed.size(), 1);
+    pin->setLocked(true);
     pin->box(7)->setFocus();
     pin->box(7)->end(false);
-    type(QStringLiteral("6"));
-    EXPECT_EQ(completed.last(), QStringLiteral("6"));
-    EXPECT_EQ(pin->box(7)->text(), QStringLiteral("6")) << "one digit per box";
+    type(QStringLiteral("9"));
+    QTest::keyClick(pin->box(3), Qt::Key_Backspace);
+    EXPECT_EQ(pin->digits().join(QString()), QStringLiteral("12345678"));
+    EXPECT_EQ(completed.size(), 1) << "nothing is handed on while a login is pending";
+    pin->setLocked(false);
+    pin->clear();
+    type(QStringLiteral("87654321"));
+    EXPECT_EQ(completed.last(), QStringLiteral("87654321"));
 }
 
 TEST_F(PinInputTest, BackspaceRules) {
