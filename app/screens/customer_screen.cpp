@@ -281,18 +281,6 @@ void CustomerScreen::sendMenuItemUpdate(const MenuItem& item) {
 
 // ---- other screens and dialogs --------------------------------------------------------------
 
-void CustomerScreen::showStaffPinDialog() {
-    openPlaceholderDialog(this, QStringLiteral("staff_pin_dialog"), scope_.l10n().enterPin(),
-                          scope_.l10n().close());
-}
-
-void CustomerScreen::showCallServiceDialog() {
-    if (!state_.hasTable())
-        return;
-    openPlaceholderDialog(this, QStringLiteral("call_service_dialog"),
-                          callServiceLabel(scope_.locale().locale()), scope_.l10n().close());
-}
-
 void CustomerScreen::showPreOrderInfoDialog() {
     openPlaceholderDialog(this, QStringLiteral("pre_order_dialog"), scope_.l10n().reservation(),
                           scope_.l10n().close());

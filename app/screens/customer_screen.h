@@ -99,8 +99,6 @@ private:
     void soldOutAction(const QString& id);
     void sendMenuItemUpdate(const MenuItem& item);
     void showSnack(const QString& text, int kind, int durationMs = -1);
-    void showStaffPinDialog();
-    void showCallServiceDialog();
     void showPreOrderInfoDialog();
     void showCartSheet();
     void showReservationSuccessDialog(const Order& order);
@@ -112,6 +110,19 @@ private:
     void leaveStaffMode();
     void openDrawer();
     void chooseLanguage(int index);
+
+    // customer_screen_staff.cpp: the staff entrance, the kiosk's table and
+    // calling staff
+    void showStaffPinDialog();
+    void showStaffActionSheet(const QString& pin);
+    void onStaffChoice(int choice, const QString& pin);
+    void navigateToStaffScreen(const QString& role, const QString& pin);
+    void rejoinCustomer();
+    void showSetTableNumberDialog();
+    void saveKioskTable(const QString& tableId);
+    void confirmUnbindTable();
+    void showCallServiceDialog();
+    void callService(const QString& tableId, const QString& customerName, const QString& reason);
 
     // customer_screen_frame.cpp: building and refreshing the frame
     void buildFrame();

@@ -239,7 +239,8 @@ TEST_F(CustomerScreenFrame, LongPressesOnTheTitleAndTheCartTotalOpenTheStaffEntr
     QTest::mousePress(area, Qt::LeftButton, {}, QPoint(4, area->height() / 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog("staff_pin_dialog") != nullptr; }));
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(4, area->height() / 2));
-    click("placeholder_close");
+    dialog("staff_pin_dialog")->close();
+    settle();
 
     setMenu({dish("101", 880)});
     click(card("101"));
