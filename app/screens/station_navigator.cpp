@@ -6,6 +6,7 @@
 #include "platform/ui/page_stack.h"
 #include "platform/ui/style_roles.h"
 #include "services/socket_service.h"
+#include "widgets/service_call_banner.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,7 @@ QWidget* makeStationStandIn(AppScope& scope, Station station, const QString& tit
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new ui::AppBar(title, page));
+    column->addWidget(new ServiceCallBanner(scope.socket(), page));
     column->addStretch(1);
     auto* role = new QLabel(scope.socket().role().value_or(QString()), page);
     role->setObjectName(QStringLiteral("station_role"));
