@@ -5,12 +5,14 @@
 #include "platform/clock.h"
 #include "platform/coalesced_call.h"
 #include "platform/preference_store.h"
+#include "platform/ui/page_stack.h"
 #include "platform/ui/snack_bar_host.h"
 #include "screens/customer_drawer.h"
 #include "screens/customer_placeholders.h"
 #include "screens/customer_screen_texts.h"
 #include "screens/menu_item_card_model.h"
 #include "screens/options_dialog.h"
+#include "screens/order_history_screen.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
 
@@ -313,20 +315,27 @@ void CustomerScreen::openStoreInfo() {
 }
 
 void CustomerScreen::openOrderHistory(bool adoptReservation) {
+    ui::PageStack* stack = ui::PageStack::of(this);
+    if (!stack)
+        return;
+    std::optional<QString> table = state_.kioskTableId;
+    if (!table || table->isEmpty())
+        table = socket().kioskTableId();
+    if (!table || table->isEmpty())
+        table = socket().tableId();
+    auto* history = new OrderHistoryScreen(scope_, table, state_.reservationTime);
     QPointer<CustomerScreen> self = this;
-    pushPlaceholderPage(this, QStringLiteral("order_history_screen"), scope_.l10n().recentOrders(),
-                        scope_.l10n().close(), [self, adoptReservation](const QVariant& result) {
-                            // The history hands back the reservation time the
-                            // guest chose to order for, as a DateTime.
-                            if (!self || !adoptReservation ||
-                                result.metaType() != QMetaType::fromType<DateTime>())
-                                return;
-                            const DateTime chosen = result.value<DateTime>().toUtc();
-                            self->state_.reservationTime = chosen;
-                            self->state_.cart.clear();
-                            self->requestRefresh();
-                            self->socket().requestMenu(chosen);
-                        });
+    stack->push(history, [self, adoptReservation](const QVariant& result) {
+        // The history hands back the reservation time the guest chose to
+        // order for, as a DateTime.
+        if (!self || !adoptReservation || result.metaType() != QMetaType::fromType<DateTime>())
+            return;
+        const DateTime chosen = result.value<DateTime>().toUtc();
+        self->state_.reservationTime = chosen;
+        self->state_.cart.clear();
+        self->requestRefresh();
+        self->socket().requestMenu(chosen);
+    });
 }
 
 void CustomerScreen::openMenuEditor(const std::optional<MenuItem>& item) {

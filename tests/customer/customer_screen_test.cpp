@@ -271,7 +271,8 @@ TEST_F(CustomerScreenFrame, HistoryBadgeCountsTheTablesActiveOrders) {
 
     click("orderHistoryButton");
     EXPECT_NE(find("order_history_screen"), nullptr);
-    click("placeholder_close");
+    ui::PageStack::popFrom(find("order_history_screen"));
+    settle();
     EXPECT_EQ(frame->pageStack()->depth(), 1);
     EXPECT_FALSE(screen->state().reservationTime) << "closed without choosing a reservation";
 }

@@ -18,6 +18,7 @@
 #include "support/fake_plugins.h"
 #include "support/store_peer.h"
 #include "support/temp_dir.h"
+#include "screens/order_history_screen.h"
 #include "widgets/pin_input_widget.h"
 
 #include <QApplication>
@@ -381,6 +382,20 @@ TEST_F(StaffEntrancePeerTest, AGuestCallSendsTheChosenReason) {
         EXPECT_EQ(snackText(), QStringLiteral("已呼叫服务（") + QString::fromUtf8(c.reason) +
                                    QStringLiteral("），服务员马上就来！"));
     }
+}
+
+TEST_F(StaffEntrancePeerTest, TheOrderHistoryAsksForTheHistoryAndListsTheTablesOrders) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket().orders().size() >= 5; }, kWaitMs));
+    click("orderHistoryButton");
+    ASSERT_TRUE(peer.waitForEvent("fetch_order_history", kWait));
+    auto* history = find<OrderHistoryScreen>("order_history_screen");
+    ASSERT_NE(history, nullptr);
+    history->refreshNow();
+    EXPECT_EQ(history->shownOrderIds(), QStringList{"1002"})
+        << "table 6 is a child of 5: it sees its master's bill and no other table's";
+    shoot(QStringLiteral("order_history_peer"));
+    click("app_bar_back_button");
+    EXPECT_EQ(frame->pageStack()->top(), screen);
 }
 
 } // namespace

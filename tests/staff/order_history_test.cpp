@@ -1,0 +1,280 @@
+// The order history: which orders are listed and in which order, the lines
+// in display order, and the screen's cards, deletion and reservation switch.
+#include "customer/customer_screen_fixture.h"
+#include "generated/app_localizations.h"
+#include "screens/order_history_rules.h"
+#include "screens/order_history_screen.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace talvorin::test {
+namespace {
+
+using orderhistory::Filter;
+
+OrderItem line(const QString& id, OrderStatus status,
+               std::optional<DateTime> finishedAt = std::nullopt, const QString& category = "Dishes") {
+    OrderItem l = orderLine(dish(id, 500, category));
+    l.id = QStringLiteral("line-") + id;
+    l.status = status;
+    l.finishedAt = finishedAt;
+    return l;
+}
+
+QStringList ids(const QList<Order>& orders) {
+    QStringList out;
+    for (const Order& o : orders)
+        out.append(o.id);
+    return out;
+}
+
+QStringList lineIds(const QList<OrderItem>& items) {
+    QStringList out;
+    for (const OrderItem& l : items)
+        out.append(l.menuItem.id);
+    return out;
+}
+
+class OrderHistoryTest : public CustomerScreenTest {
+protected:
+    Order recent(const QString& id, const QString& table, Duration age = Duration::minutes(30)) {
+        Order o = order(id, table, {line("101", OrderStatus::pending)});
+        o.createdAt = now.subtract(age).toLocal();
+        return o;
+    }
+    QList<Order> listed(const QList<Order>& orders, const std::optional<QString>& table,
+                        bool reservationContext = false) {
+        return orderhistory::listedOrders(
+            orders, Filter::of(*socket, table, reservationContext, now.toLocal()));
+    }
+    void feedOrders(const QList<Order>& orders) {
+        socket->feed("initial_orders", ordersJson(orders));
+        settle();
+    }
+    /// Pushes a history page for `table` over a plain root.
+    OrderHistoryScreen* openHistory(const std::optional<QString>& table,
+                                    std::optional<DateTime> context = std::nullopt) {
+        if (!frame->pageStack()->root())
+            frame->pageStack()->replaceRoot(new QWidget);
+        auto* history = new OrderHistoryScreen(*scope, table, context);
+        frame->pageStack()->push(history, [this](const QVariant& r) { result = r; });
+        settle();
+        history->refreshNow();
+        return history;
+    }
+    QStringList badges(OrderHistoryScreen* history, const QString& id) {
+        QStringList out;
+        QWidget* card = history->findChild<QWidget*>(QStringLiteral("order_history_card_") + id);
+        if (!card)
+            return {QStringLiteral("<no card>")};
+        // The header's badges come first, then one per line.
+        for (QLabel* b : card->findChildren<QLabel*>(QStringLiteral("order_history_badge")))
+            out.append(b->text());
+        return out;
+    }
+    QString cardText(OrderHistoryScreen* history, const QString& id, const QString& part) {
+        QWidget* card = history->findChild<QWidget*>(QStringLiteral("order_history_card_") + id);
+        auto* label = card ? card->findChild<QLabel*>(part) : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+
+    QVariant result;
+};
+
+TEST_F(OrderHistoryTest, LinkedTablesSeeEachOthersOrdersByTrimmedCaseFreeIds) {
+    socket->feed("table_links_updated", Json{{"3", "1"}, {"4", "1"}});
+    const QList<Order> orders = {recent("o1", "1"), recent("o3", "3"), recent("o4", "4"),
+                                 recent("o5", "  T5 "), recent("o9", "9")};
+    EXPECT_EQ(ids(listed(orders, QStringLiteral("3"))), (QStringList{"o1", "o3"}))
+        << "a child sees its master, not its sibling";
+    EXPECT_EQ(ids(listed(orders, QStringLiteral("1"))), (QStringList{"o1", "o3", "o4"}));
+    EXPECT_EQ(ids(listed(orders, QStringLiteral("t5"))), QStringList{"o5"});
+    EXPECT_EQ(listed(orders, std::nullopt).size(), 5) << "no table: every table";
+    EXPECT_EQ(listed(orders, QStringLiteral("  ")).size(), 5) << "a blank table is no table";
+}
+
+TEST_F(OrderHistoryTest, AnUnboundGuestWithAReservationSeesOnlyReservations) {
+    Order reserved = recent("r2", "takeaway");
+    reserved.reservationTime = now.add(Duration::hours(2));
+    const QList<Order> orders = {recent("r1", "R"), recent("r3", "R12"), reserved,
+                                 recent("d1", "4")};
+    EXPECT_EQ(ids(listed(orders, std::nullopt, true)), (QStringList{"r1", "r3", "r2"}));
+    EXPECT_EQ(listed(orders, std::nullopt, false).size(), 4) << "no reservation context";
+    socket->joinRole(QStringLiteral("cashier"));
+    EXPECT_EQ(listed(orders, std::nullopt, true).size(), 4) << "staff see every order";
+}
+
+TEST_F(OrderHistoryTest, FarReservationsAndOldOrdersAreLeftOut) {
+    const struct {
+        const char* name;
+        OrderStatus status;
+        std::optional<Duration> reservedIn;
+        std::optional<Duration> updatedAgo;
+        std::optional<Duration> createdAgo;
+        bool listed;
+    } cases[] = {
+        {"pending 13 h ahead", OrderStatus::pending, Duration::hours(13), Duration::minutes(5), {}, false},
+        {"pending 11 h ahead", OrderStatus::pending, Duration::hours(11), Duration::minutes(5), {}, true},
+        {"completed 13 h ahead", OrderStatus::completed, Duration::hours(13), Duration::minutes(5), {}, true},
+        {"updated 7:59 ago", OrderStatus::pending, {}, Duration::minutes(479), Duration::hours(30), true},
+        {"updated 8:01 ago", OrderStatus::pending, Duration::hours(1), Duration::minutes(481), Duration::minutes(1), false},
+        {"created 9 h ago", OrderStatus::pending, {}, {}, Duration::hours(9), false},
+        {"no times", OrderStatus::pending, {}, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        Order o = order(QString::fromUtf8(c.name), QStringLiteral("5"));
+        o.status = c.status;
+        if (c.reservedIn)
+            o.reservationTime = now.add(*c.reservedIn);
+        if (c.updatedAgo)
+            o.updatedAt = now.subtract(*c.updatedAgo);
+        if (c.createdAgo)
+            o.createdAt = now.subtract(*c.createdAgo);
+        EXPECT_EQ(listed({o}, QStringLiteral("5")).size(), c.listed ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(OrderHistoryTest, UnfinishedOrdersFirstThenNewestFirst) {
+    Order paidReady = recent("paid-ready", "5", Duration::minutes(1));
+    paidReady.isPaid = true;
+    paidReady.items = {line("101", OrderStatus::ready)};
+    Order paidPreparing = recent("paid-preparing", "5", Duration::minutes(50));
+    paidPreparing.isPaid = true;
+    paidPreparing.items = {line("101", OrderStatus::ready), line("102", OrderStatus::preparing)};
+    Order noTime = order("no-time", "5", {line("101", OrderStatus::pending)});
+    Order completedEmpty = recent("completed-empty", "5", Duration::minutes(2));
+    completedEmpty.items.clear();
+    completedEmpty.status = OrderStatus::completed;
+    const QList<Order> orders = {noTime, recent("older", "5", Duration::minutes(40)), paidReady,
+                                 paidPreparing, completedEmpty, recent("newer", "5", Duration::minutes(10))};
+    EXPECT_EQ(ids(listed(orders, QStringLiteral("5"))),
+              (QStringList{"newer", "older", "paid-preparing", "no-time", "paid-ready",
+                           "completed-empty"}));
+}
+
+TEST_F(OrderHistoryTest, LinesGoDishesFirstOpenBeforeDoneAndDoneByFinishTime) {
+    const DateTime t = now.toLocal();
+    const QList<OrderItem> items = {
+        line("adj_1", OrderStatus::pending, std::nullopt, "Fee"),
+        line("201", OrderStatus::ready, t.subtract(Duration::minutes(5))),
+        line("202", OrderStatus::pending),
+        line("203", OrderStatus::completed),
+        line("204", OrderStatus::ready, t.subtract(Duration::minutes(20))),
+        line("205", OrderStatus::preparing),
+        line("206", OrderStatus::ready),
+        line("207", OrderStatus::ready, t.subtract(Duration::minutes(5))),
+    };
+    EXPECT_EQ(lineIds(orderhistory::sortedOrderItems(items)),
+              (QStringList{"202", "205", "204", "201", "207", "203", "206", "adj_1"}));
+}
+
+TEST_F(OrderHistoryTest, ShortTimesAndStatusWords) {
+    EXPECT_EQ(orderhistory::shortTime(DateTime::local(2026, 3, 8, 9, 5)), "3/8 9:05");
+    EXPECT_EQ(orderhistory::shortTime(DateTime::local(2026, 12, 24, 21, 30)), "12/24 21:30");
+    const AppLocalizations& en = scope->l10n();
+    EXPECT_EQ(orderhistory::statusBadgeText(OrderStatus::pending, en), "PENDING");
+    EXPECT_EQ(orderhistory::statusBadgeText(OrderStatus::completed, en), "COMPLETED");
+    EXPECT_EQ(orderhistory::statusBadgeText(OrderStatus::expired, en), "EXPIRED");
+    EXPECT_EQ(orderhistory::statusBadgeText(OrderStatus::cancelled, en), "CANCELLED");
+}
+
+TEST_F(OrderHistoryTest, CardsShowBadgesCountsAndTheSwitchForUnpaidReservations) {
+    Order finished = recent("A1", "5");
+    finished.isPaid = true;
+    finished.items = {line("101", OrderStatus::ready)};
+    Order paidOpen = recent("A2", "5");
+    paidOpen.isPaid = true;
+    paidOpen.status = OrderStatus::preparing;
+    paidOpen.items = {line("101", OrderStatus::ready), line("102", OrderStatus::ready),
+                      line("103", OrderStatus::preparing), line("104", OrderStatus::pending),
+                      line("105", OrderStatus::pending)};
+    Order pending = recent("A3", "5");
+    pending.items = paidOpen.items;
+    pending.total = 3200;
+    pending.reservationTime = now.add(Duration::hours(3));
+    pending.phoneNumber = QStringLiteral("090-1234");
+    pending.needSeats = 4;
+    pending.message = QStringLiteral("No onions");
+    feedOrders({finished, paidOpen, pending});
+    OrderHistoryScreen* history = openHistory(QStringLiteral("5"));
+    frame->grab().save(customerShotPath(QStringLiteral("order_history")));
+
+    EXPECT_EQ(badges(history, "A1"), (QStringList{"FINISHED", "READY"}));
+    EXPECT_EQ(badges(history, "A2").mid(0, 2), (QStringList{"PREPARING", "PAID"}));
+    EXPECT_EQ(cardText(history, "A2", "order_history_count"), "2 of 5 dishes ready");
+    EXPECT_EQ(cardText(history, "A3", "order_history_count"), "5 items - ¥3200.00");
+    EXPECT_EQ(cardText(history, "A3", "order_history_total"), "¥3200");
+    EXPECT_EQ(cardText(history, "A3", "order_history_number"), "Order #A3");
+    EXPECT_EQ(cardText(history, "A3", "order_history_table"), "Table: 5");
+    EXPECT_EQ(cardText(history, "A3", "order_history_contact"), "Contact: 090-1234");
+    EXPECT_EQ(cardText(history, "A3", "order_history_seats"), "Need Seats: 4");
+    EXPECT_NE(history->findChild<QWidget*>("order_history_message"), nullptr);
+    EXPECT_EQ(history->findChild<QPushButton*>("order_history_switch_A2"), nullptr) << "no reservation";
+    auto* switchButton = history->findChild<QPushButton*>("order_history_switch_A3");
+    ASSERT_NE(switchButton, nullptr);
+    EXPECT_EQ(switchButton->text(), "SWITCH TO ORDER");
+
+    pending.isPaid = true;
+    feedOrders({finished, paidOpen, pending});
+    history->refreshNow();
+    EXPECT_EQ(history->findChild<QPushButton*>("order_history_switch_A3"), nullptr)
+        << "a paid reservation offers no switch";
+}
+
+TEST_F(OrderHistoryTest, OnlyStaffDeleteAndNeverALockedOrder) {
+    Order open = recent("B1", "5");
+    Order locked = recent("B2", "5");
+    locked.status = OrderStatus::completed;
+    locked.updatedAt = now.subtract(Duration::hours(1));
+    locked.items = {line("101", OrderStatus::ready, now.subtract(Duration::hours(80)))};
+    ASSERT_TRUE(locked.isLockedAfterCompletion(now));
+    feedOrders({open, locked});
+
+    OrderHistoryScreen* history = openHistory(QStringLiteral("5"));
+    EXPECT_EQ(history->shownOrderIds(), (QStringList{"B1", "B2"}));
+    EXPECT_EQ(history->findChild<QPushButton*>("order_history_delete_B1"), nullptr)
+        << "a customer never sees delete buttons";
+    socket->joinRole(QStringLiteral("cashier"));
+    settle();
+    history->refreshNow();
+    EXPECT_EQ(history->findChild<QPushButton*>("order_history_delete_B2"), nullptr);
+    auto* remove = history->findChild<QPushButton*>("order_history_delete_B1");
+    ASSERT_NE(remove, nullptr);
+
+    click(remove);
+    ASSERT_NE(dialog("order_history_delete_dialog"), nullptr);
+    click("dialog_cancel_button");
+    EXPECT_EQ(history->shownOrderIds(), (QStringList{"B1", "B2"})) << "Cancel deletes nothing";
+    click(history->findChild<QPushButton*>("order_history_delete_B1"));
+    click("dialog_ok_button");
+    history->refreshNow();
+    EXPECT_EQ(history->shownOrderIds(), QStringList{"B2"});
+    EXPECT_EQ(snackText(), "Order #B1 Delete");
+}
+
+TEST_F(OrderHistoryTest, NoOrdersShowsTheEmptyState) {
+    OrderHistoryScreen* history = openHistory(QStringLiteral("5"));
+    EXPECT_TRUE(history->shownOrderIds().isEmpty());
+    EXPECT_TRUE(history->findChild<QWidget*>("order_history_empty")->isVisible());
+}
+
+TEST_F(OrderHistoryTest, TheSwitchHandsTheReservationTimeToTheCustomerScreen) {
+    bindTable("5");
+    start();
+    Order reserved = recent("C1", "5");
+    reserved.reservationTime = now.add(Duration::hours(5));
+    feedOrders({reserved});
+    click("orderHistoryButton");
+    auto* history = find<OrderHistoryScreen>("order_history_screen");
+    ASSERT_NE(history, nullptr);
+    history->refreshNow();
+    EXPECT_EQ(history->shownOrderIds(), QStringList{"C1"});
+    click(history->findChild<QPushButton*>("order_history_switch_C1"));
+    settle();
+    EXPECT_EQ(frame->pageStack()->top(), screen);
+    EXPECT_EQ(screen->state().reservationTime, reserved.reservationTime);
+}
+
+} // namespace
+} // namespace talvorin::test
