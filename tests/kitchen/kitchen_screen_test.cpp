@@ -1,0 +1,214 @@
+// The kitchen display as a widget over fed store events: the empty view, the
+// counters, the batch bar and its filter, the grid and list forms, refreshes
+// that touch only the changed cards and keep the scroll position, the
+// 10-second tick, and a command that fails without a connection.
+#include "kitchen_screen_fixture.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace talvorin {
+namespace {
+
+using kitchen::CardAction;
+using test::kitchenDish;
+using test::kline;
+using test::korder;
+using test::kT0;
+
+class KitchenScreenWidgetTest : public test::KitchenScreenTest {};
+
+QList<Order> busyEvening(int tables) {
+    QList<Order> orders;
+    for (int t = 1; t <= tables; ++t) {
+        QList<OrderItem> lines;
+        for (int d = 0; d < 3; ++d)
+            lines << kline(QString("t%1-l%2").arg(t).arg(d), kitchenDish(QString::number(100 + d)),
+                           OrderStatus::pending, 40 - t % 40);
+        orders << korder(QString("o%1").arg(t), QString::number(t), lines);
+    }
+    return orders;
+}
+
+TEST_F(KitchenScreenWidgetTest, EmptyViewThenCountersTitleAndBatchBar) {
+    open();
+    EXPECT_TRUE(screen->emptyView()->isVisible());
+    EXPECT_EQ(screen->findChild<QLabel*>("kitchen_empty_text")->text(), "No active orders in the kitchen.");
+    EXPECT_FALSE(screen->topBar()->isVisible()) << "no counters without a card";
+    EXPECT_EQ(screen->appBar()->title(), "Kitchen Display System");
+
+    OrderItem done = kline("r", kitchenDish("12"), OrderStatus::ready);
+    done.finishedAt = kT0();
+    setOrders({korder("1", "5", {kline("a", kitchenDish("12")), kline("b", kitchenDish("12")), done,
+                                 kline("c", kitchenDish("20"), OrderStatus::preparing),
+                                 kline("d", kitchenDish("305"))})});
+    EXPECT_FALSE(screen->emptyView()->isVisible());
+    EXPECT_TRUE(screen->topBar()->isVisible());
+    EXPECT_EQ(screen->topBar()->counters(), (kitchen::Counters{2, 1, 1})) << "the bar line is not counted";
+    EXPECT_TRUE(screen->batchBar()->isVisible());
+    EXPECT_EQ(screen->batchBar()->titleText(), "Batch Bar");
+    ASSERT_EQ(screen->batchBar()->dishChips().size(), 2);
+    EXPECT_EQ(screen->batchBar()->dishChips()[0]->look().badge, "×2");
+    EXPECT_EQ(screen->batchBar()->allChip()->look().badge, "3");
+    frame->grab().save(test::kitchenShotPath("kitchen_en"));
+
+    // Only finished lines left: counters, no batch bar.
+    Order o = screen->cards().empty() ? Order() : socket->orders()[0];
+    for (OrderItem& l : o.items) {
+        l.status = OrderStatus::ready;
+        l.finishedAt = kT0();
+    }
+    updateOrder(o);
+    EXPECT_EQ(screen->topBar()->counters(), (kitchen::Counters{0, 0, 4}));
+    EXPECT_FALSE(screen->batchBar()->isVisible());
+}
+
+TEST_F(KitchenScreenWidgetTest, TheBarStationShowsItsOwnTitleAndLines) {
+    setOrders({korder("1", "5", {kline("a", kitchenDish("12")), kline("d", kitchenDish("305"))})});
+    open(true, QString("drink"));
+    EXPECT_EQ(screen->appBar(), nullptr) << "embedded: no app bar of its own";
+    EXPECT_EQ(screen->topBar()->title(), "Bar / Drinks");
+    ASSERT_EQ(screen->cardModel()->rowCount(), 1);
+    EXPECT_EQ(screen->cardModel()->card(0).menuItem.id, "305");
+}
+
+TEST_F(KitchenScreenWidgetTest, TheBatchBarFiltersAndLetsGo) {
+    setOrders({korder("1", "5", {kline("a", kitchenDish("12")), kline("b", kitchenDish("20"))}),
+               korder("2", "6", {kline("c", kitchenDish("12"))})});
+    open();
+    ASSERT_EQ(screen->cardModel()->rowCount(), 3);
+    const kitchen::Counters before = screen->topBar()->counters();
+    auto* chip = screen->findChild<KitchenBatchChip*>("kitchen_batch_chip_12");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->look().flame) << "two tables want it";
+    EXPECT_EQ(chip->look().tables, "(2tbls)");
+    QTest::mouseClick(chip, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(screen->selectedDishId(), QString("12"));
+    EXPECT_EQ(screen->cardModel()->rowCount(), 2);
+    EXPECT_EQ(screen->topBar()->counters(), before) << "the filter leaves the counters alone";
+    EXPECT_FALSE(screen->batchBar()->allChip()->look().selected);
+
+    QTest::mouseClick(chip, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(screen->selectedDishId());
+    EXPECT_EQ(screen->cardModel()->rowCount(), 3);
+
+    const int refreshes = screen->refreshCount();
+    QTest::mouseClick(screen->batchBar()->allChip(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(screen->refreshCount(), refreshes) << "All while nothing is chosen changes nothing";
+
+    // The chosen dish's last portion is finished: the choice goes, all cards show.
+    QTest::mouseClick(screen->findChild<KitchenBatchChip*>("kitchen_batch_chip_20"), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(screen->selectedDishId(), QString("20"));
+    Order o = socket->orders()[0];
+    o.items[1].status = OrderStatus::ready;
+    o.items[1].finishedAt = kT0();
+    updateOrder(o);
+    EXPECT_FALSE(screen->selectedDishId());
+    EXPECT_EQ(screen->cardModel()->rowCount(), 3);
+}
+
+TEST_F(KitchenScreenWidgetTest, GridFromSixHundredPixelsElseOneColumn) {
+    setOrders(busyEvening(4));
+    open();
+    KitchenCardView* view = screen->cardView();
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    struct Case {
+        int width;
+        bool grid;
+        int columns;
+    } cases[] = {{600, true, 2}, {599, false, 1}, {1280, true, 4}};
+    for (const Case& c : cases) {
+        frame->resize(c.width, 800);
+        settle();
+        ASSERT_EQ(view->width(), c.width);
+        EXPECT_EQ(view->isGrid(), c.grid) << c.width;
+        EXPECT_EQ(view->columns(), c.columns) << c.width;
+        if (c.grid) {
+            EXPECT_LE(view->cardSize().width(), KitchenCardView::kMaxColumnWidth);
+        }
+        EXPECT_EQ(view->cardSize().height(), 225);
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        EXPECT_EQ(first.left(), c.grid ? 10 : 8) << c.width;
+    }
+}
+
+TEST_F(KitchenScreenWidgetTest, AStatusChangeTouchesOnlyItsCardsAndKeepsTheScroll) {
+    setOrders(busyEvening(60));
+    open();
+    KitchenCardView* view = screen->cardView();
+    ASSERT_EQ(screen->cardModel()->rowCount(), 180);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    const int scrolled = view->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    Order o = socket->orders()[30];
+    o.items[1].status = OrderStatus::preparing;
+    updateOrder(o);
+    const auto changes = screen->cardModel()->lastChanges();
+    EXPECT_EQ(changes.inserted + changes.removed + changes.moved + changes.changed, 2)
+        << "one card leaves, one comes: " << changes.inserted << " " << changes.removed << " "
+        << changes.moved << " " << changes.changed;
+    EXPECT_EQ(screen->cardModel()->rowCount(), 180);
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+
+    // A second portion joining an existing card changes that card only.
+    o.items << kline("t31-extra", kitchenDish("100"), OrderStatus::pending, 1);
+    updateOrder(o);
+    const auto joined = screen->cardModel()->lastChanges();
+    EXPECT_EQ(joined.changed, 1);
+    EXPECT_EQ(joined.inserted + joined.removed + joined.moved, 0);
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(KitchenScreenWidgetTest, TheTenSecondTickLetsFinishedLinesGo) {
+    OrderItem done = kline("r", kitchenDish("12"), OrderStatus::ready);
+    done.finishedAt = kT0().subtract(Duration::seconds(50));
+    setOrders({korder("1", "5", {done, kline("a", kitchenDish("20"))})});
+    open();
+    EXPECT_EQ(screen->cardModel()->rowCount(), 2);
+    QTimer* timer = screen->refreshTimer();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 10000);
+    clock->advance(Duration::seconds(10));
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    settle();
+    EXPECT_EQ(screen->cardModel()->rowCount(), 1) << "finished 60 s ago";
+}
+
+TEST_F(KitchenScreenWidgetTest, WithoutAConnectionATapWarnsAndTheCardStays) {
+    setOrders({korder("1", "5", {kline("a", kitchenDish("12"))})});
+    open();
+    tap(rowOf("12", OrderStatus::pending), CardAction::markReady);
+    auto* snack = ui::SnackBarHost::of(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snack->isShowing(); }, 2000));
+    EXPECT_EQ(snack->current().text, "⚠️ 网络未连接或更新超时，请重试！");
+    EXPECT_EQ(snack->current().kind, ui::SnackKind::Error);
+    EXPECT_EQ(snack->current().durationMs, 4000);
+    settle();
+    EXPECT_TRUE(screen->busyKeys().isEmpty());
+    EXPECT_GE(rowOf("12", OrderStatus::pending), 0);
+}
+
+TEST_F(KitchenScreenWidgetTest, ChineseTexts) {
+    scope->locale().setLocale(AppLocale::zh());
+    Order takeaway = korder("2", "takeaway", {kline("b", kitchenDish("13"), OrderStatus::preparing, 20)},
+                            QString("Tanaka"));
+    takeaway.message = QString("少辣");
+    setOrders({korder("1", "5", {kline("a", kitchenDish("12")), kline("a2", kitchenDish("12"))}),
+               korder("3", "6", {kline("c", kitchenDish("12"))}), takeaway});
+    open();
+    EXPECT_EQ(screen->appBar()->title(), "厨房显示系统");
+    EXPECT_EQ(screen->batchBar()->titleText(), "并做速查");
+    auto* chip = screen->findChild<KitchenBatchChip*>("kitchen_batch_chip_12");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->look().tables, "(2桌)");
+    EXPECT_EQ(chip->look().name, "#12 菜12");
+    frame->grab().save(test::kitchenShotPath("kitchen_zh"));
+}
+
+} // namespace
+} // namespace talvorin
