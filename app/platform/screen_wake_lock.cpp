@@ -35,8 +35,8 @@ void ScreenWakeLock::enable() {
                                   QStringLiteral("no session bus");
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("Inhibit"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
     call << QCoreApplication::applicationName() << QStringLiteral("Station display in use");
     requesting_ = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
@@ -64,8 +64,8 @@ void ScreenWakeLock::disable() {
 void ScreenWakeLock::release() {
     if (!cookie_)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("UnInhibit"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
     call << *cookie_;
     cookie_.reset();
     QDBusConnection::sessionBus().asyncCall(call);

@@ -82,7 +82,9 @@ KitchenTopBar::KitchenTopBar(QWidget* parent)
     row->addWidget(finished_);
 }
 
-QString KitchenTopBar::title() const { return title_->text(); }
+QString KitchenTopBar::title() const {
+    return title_->text();
+}
 
 void KitchenTopBar::set(const QString& stationRole, const kitchen::Counters& counters,
                         const AppLocalizations& l10n) {
@@ -207,10 +209,12 @@ void KitchenBatchChip::paintEvent(QPaintEvent*) {
         const QRectF badge(x, box.center().y() - 9, w, 18);
         p.setPen(Qt::NoPen);
         const bool light = look_.selected;
-        p.setBrush(light ? QColor(255, 255, 255, 230) : look_.flame ? QColor(kOrange800)
-                                                                    : QColor(kBlue700));
+        p.setBrush(light         ? QColor(255, 255, 255, 230)
+                   : look_.flame ? QColor(kOrange800)
+                                 : QColor(kBlue700));
         p.drawRoundedRect(badge, 9, 9);
-        p.setPen(light ? (look_.allChip ? QColor(kBlue700) : QColor(kOrange900)) : QColor(Qt::white));
+        p.setPen(light ? (look_.allChip ? QColor(kBlue700) : QColor(kOrange900))
+                       : QColor(Qt::white));
         p.drawText(badge, Qt::AlignCenter, look_.badge);
         x += w + 4;
     }
@@ -238,7 +242,9 @@ KitchenBatchBar::KitchenBatchBar(QWidget* parent)
     setSizePolicy(policy);
 }
 
-QString KitchenBatchBar::titleText() const { return title_->look().name; }
+QString KitchenBatchBar::titleText() const {
+    return title_->look().name;
+}
 
 void KitchenBatchBar::set(const QList<kitchen::DishBatchSummary>& summaries, int total,
                           const std::optional<QString>& selectedDishId, const AppLocale& locale,
@@ -306,14 +312,18 @@ int KitchenBatchBar::layoutChips(int width, bool apply) const {
     return y + kChipHeight + kBarPad + 1;
 }
 
-int KitchenBatchBar::heightForWidth(int width) const { return layoutChips(width, false); }
+int KitchenBatchBar::heightForWidth(int width) const {
+    return layoutChips(width, false);
+}
 
 QSize KitchenBatchBar::sizeHint() const {
     const int w = std::max(width(), 400);
     return {w, heightForWidth(w)};
 }
 
-QSize KitchenBatchBar::minimumSizeHint() const { return {100, kChipHeight + 2 * kBarPad + 1}; }
+QSize KitchenBatchBar::minimumSizeHint() const {
+    return {100, kChipHeight + 2 * kBarPad + 1};
+}
 
 void KitchenBatchBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -44,13 +44,13 @@ class KitchenBatchChip : public QAbstractButton {
     Q_OBJECT
 public:
     struct Look {
-        QString name;             // the dish's display name, or "All"
-        QString badge;            // "×3", or the total on the All chip
-        QString tables;           // "(2桌)" when the dish is wanted at several tables
-        bool flame = false;       // several tables
+        QString name;       // the dish's display name, or "All"
+        QString badge;      // "×3", or the total on the All chip
+        QString tables;     // "(2桌)" when the dish is wanted at several tables
+        bool flame = false; // several tables
         bool selected = false;
         bool allChip = false;
-        bool title = false;       // the bar's title chip (not tappable)
+        bool title = false; // the bar's title chip (not tappable)
         bool operator==(const Look&) const = default;
     };
     explicit KitchenBatchChip(QWidget* parent = nullptr);

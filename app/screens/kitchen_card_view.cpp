@@ -1,9 +1,9 @@
 #include "screens/kitchen_card_view.h"
 
 #include "generated/app_localizations.h"
+#include "platform/ui/material_colors.h"
 #include "screens/customer_widgets.h"
 #include "screens/kitchen_icons.h"
-#include "platform/ui/material_colors.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -107,17 +107,18 @@ qreal paintChip(QPainter& p, const QPointF& topLeft, qreal maxWidth, const QStri
     }
     p.setFont(font);
     p.setPen(fg);
-    p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               shown);
+    p.drawText(QRectF(x, box.top(), box.right() - x, box.height()),
+               Qt::AlignVCenter | Qt::AlignLeft, shown);
     return width;
 }
 
-void paintSpinner(QPainter& p, const QPointF& centre, qreal radius, const QColor& color, int angle) {
+void paintSpinner(QPainter& p, const QPointF& centre, qreal radius, const QColor& color,
+                  int angle) {
     p.save();
     p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
-              -angle * 16, 270 * 16);
+    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), -angle * 16,
+              270 * 16);
     p.restore();
 }
 
@@ -224,7 +225,8 @@ KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGrou
     g.frame = QRectF(rect);
     const QRectF inner = g.frame.adjusted(kPad, kPad, -kPad, -kPad);
     g.header = QRectF(inner.left(), inner.top(), inner.width(), kHeaderHeight);
-    g.actionRow = QRectF(inner.left(), inner.bottom() - kActionHeight, inner.width(), kActionHeight);
+    g.actionRow =
+        QRectF(inner.left(), inner.bottom() - kActionHeight, inner.width(), kActionHeight);
     g.middle = QRectF(inner.left(), g.header.bottom() + 8, inner.width(),
                       std::max<qreal>(0, g.actionRow.top() - 8 - g.header.bottom() - 8));
     const std::vector<CardAction> actions = kitchen::cardActions(card);
@@ -353,7 +355,8 @@ void KitchenCardDelegate::paintCard(QPainter& p, const QRect& rect, const Kitche
     const QRectF qtyBox(m.right() - qtyWidth, m.top(), qtyWidth, 24);
     p.setPen(Qt::NoPen);
     p.setBrush(s.done || s.inactive ? QColor(kGrey400)
-                                    : s.quantity == 1 ? QColor(kBlue700) : QColor(kRed600));
+               : s.quantity == 1    ? QColor(kBlue700)
+                                    : QColor(kRed600));
     p.drawRoundedRect(qtyBox, 12, 12);
     p.setFont(qtyFont);
     p.setPen(Qt::white);
@@ -411,7 +414,7 @@ void KitchenCardDelegate::paintCard(QPainter& p, const QRect& rect, const Kitche
         p.setPen(QPen(s.done ? QColor(kGreen200) : QColor(kGrey300), 1));
         p.setBrush(s.done ? QColor(kGreen50) : QColor(kGrey100));
         p.drawRoundedRect(box, 8, 8);
-        const QString text = s.done ? l10n.markReady()
+        const QString text = s.done                                  ? l10n.markReady()
                              : card.status == OrderStatus::cancelled ? QStringLiteral("已取消")
                                                                      : QStringLiteral("已过期");
         const qreal tw = QFontMetricsF(buttonFont).horizontalAdvance(text);
@@ -439,7 +442,8 @@ void KitchenCardDelegate::paintCard(QPainter& p, const QRect& rect, const Kitche
         p.setBrush(fill);
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         const QString text = kitchen::actionText(action, s.quantity, l10n);
-        const bool hasIcon = action == CardAction::startPreparing || action == CardAction::markReady;
+        const bool hasIcon =
+            action == CardAction::startPreparing || action == CardAction::markReady;
         // Three buttons share a narrow card: the label shrinks a little
         // before it is cut.
         QFont font = buttonFont;
@@ -461,8 +465,8 @@ void KitchenCardDelegate::paintCard(QPainter& p, const QRect& rect, const Kitche
             if (busy)
                 paintSpinner(p, iconRect.center(), 7, fg, spinnerAngle_);
             else
-                KitchenIcon::paint(p, iconRect,
-                                   outlined ? KitchenIcon::Play : KitchenIcon::Check, fg);
+                KitchenIcon::paint(p, iconRect, outlined ? KitchenIcon::Play : KitchenIcon::Check,
+                                   fg);
             p.setPen(fg);
             p.drawText(QRectF(left + 22, r.top(), tw + 2, r.height()),
                        Qt::AlignVCenter | Qt::AlignLeft, lines.join(QLatin1Char('\n')));
@@ -537,7 +541,8 @@ void KitchenCardView::updateMetrics() {
     const int available = std::max(1, viewport()->width() - spacing);
     QSize size;
     if (grid_) {
-        columns_ = std::max(1, (available + kMaxColumnWidth + spacing - 1) / (kMaxColumnWidth + spacing));
+        columns_ =
+            std::max(1, (available + kMaxColumnWidth + spacing - 1) / (kMaxColumnWidth + spacing));
         size = QSize(std::max(1, available / columns_ - spacing), KitchenCardDelegate::kCardHeight);
     } else {
         columns_ = 1;
@@ -580,8 +585,8 @@ std::optional<std::pair<int, CardAction>> KitchenCardView::buttonAt(const QPoint
 }
 
 void KitchenCardView::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint())
-                                                 : std::nullopt;
+    pressed_ =
+        event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint()) : std::nullopt;
     if (pressed_ && model_->isBusy(model_->card(pressed_->first)))
         pressed_.reset();
     event->accept();
@@ -603,10 +608,12 @@ void KitchenCardView::mouseReleaseEvent(QMouseEvent* event) {
 
 void KitchenCardView::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(buttonAt(event->position().toPoint()) ? Qt::PointingHandCursor
-                                                                 : Qt::ArrowCursor);
+                                                                : Qt::ArrowCursor);
     event->accept();
 }
 
-void KitchenCardView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void KitchenCardView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 } // namespace talvorin

@@ -17,14 +17,18 @@ const QString kTakeawayTable = QStringLiteral("takeaway");
 const QString kReservationTable = QStringLiteral("R");
 constexpr QChar kSep = QChar(0x1f);
 
-QString normalized(const QString& text) { return text.trimmed().toLower(); }
+QString normalized(const QString& text) {
+    return text.trimmed().toLower();
+}
 
 /// A customer name trimmed and lower-cased; empty when blank or absent.
 QString normalizedName(const std::optional<QString>& name) {
     return name ? normalized(*name) : QString();
 }
 
-bool isBlank(const std::optional<QString>& text) { return !text || text->trimmed().isEmpty(); }
+bool isBlank(const std::optional<QString>& text) {
+    return !text || text->trimmed().isEmpty();
+}
 
 /// The party a line belongs to, as a key: lines share a card only with
 /// lines of the same party.
@@ -72,10 +76,10 @@ bool showsLine(const OrderItem& line, const QString& role, const DateTime& now) 
 /// the line id wins over all of them.
 DateTime lineTime(const OrderItem& line, const std::optional<DateTime>& orderEarliest,
                   const Order& order, const DateTime& now) {
-    DateTime time = line.createdAt      ? *line.createdAt
-                    : orderEarliest     ? *orderEarliest
-                    : order.createdAt   ? *order.createdAt
-                                        : now;
+    DateTime time = line.createdAt    ? *line.createdAt
+                    : orderEarliest   ? *orderEarliest
+                    : order.createdAt ? *order.createdAt
+                                      : now;
     if (const auto stamp = jsonread::stampFromLineId(line.id))
         time = *stamp;
     return time;
@@ -111,8 +115,12 @@ QList<QStringList> groupByOrder(const KitchenDishGroup& card, QStringList& order
     return ids;
 }
 
-bool isPending(OrderStatus s) { return s == OrderStatus::pending; }
-bool isUnfinished(OrderStatus s) { return isActionable(s); }
+bool isPending(OrderStatus s) {
+    return s == OrderStatus::pending;
+}
+bool isUnfinished(OrderStatus s) {
+    return isActionable(s);
+}
 
 QString withName(const QString& label, const std::optional<QString>& name) {
     if (isBlank(name))
@@ -166,8 +174,7 @@ std::vector<KitchenDishGroup> buildCards(const QList<Order>& orders, const QStri
                 continue;
             if (!line.createdAt && !earliest)
                 earliest = order.earliestItemTime();
-            const DateTime time =
-                lineTime(line, earliest ? *earliest : std::nullopt, order, now);
+            const DateTime time = lineTime(line, earliest ? *earliest : std::nullopt, order, now);
             const bool takeaway = line.isTakeaway || order.tableId == kTakeawayTable;
             const QString key = partyKey(order, takeaway) + kSep + line.menuItem.id + kSep +
                                 orderStatusName(line.status) + kSep +
@@ -326,10 +333,11 @@ std::vector<StatusCall> statusCalls(const KitchenDishGroup& card, CardAction act
     case CardAction::finishAll: {
         const bool start = action == CardAction::startPreparing;
         QStringList orderIds;
-        const QList<QStringList> ids = groupByOrder(card, orderIds, start ? isPending : isUnfinished);
+        const QList<QStringList> ids =
+            groupByOrder(card, orderIds, start ? isPending : isUnfinished);
         for (qsizetype i = 0; i < orderIds.size(); ++i)
-            calls.push_back({orderIds[i], ids[i],
-                             start ? OrderStatus::preparing : OrderStatus::ready, false});
+            calls.push_back(
+                {orderIds[i], ids[i], start ? OrderStatus::preparing : OrderStatus::ready, false});
         break;
     }
     case CardAction::markReady: {
@@ -430,6 +438,8 @@ QString tableCountText(int tables, const AppLocale& locale) {
     return QStringLiteral("(") + n + QStringLiteral("tbls)");
 }
 
-QString commandFailedText() { return QStringLiteral("⚠️ 网络未连接或更新超时，请重试！"); }
+QString commandFailedText() {
+    return QStringLiteral("⚠️ 网络未连接或更新超时，请重试！");
+}
 
 } // namespace talvorin::kitchen

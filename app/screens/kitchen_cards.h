@@ -56,11 +56,11 @@ struct KitchenDishGroup {
     std::optional<QString> note; // the orders' messages, "; "-joined
     DateTime time;               // the earliest line time of the card
     std::optional<DateTime> reservationTime;
-    MenuItem menuItem;                      // the first line's copy
-    std::optional<TextMap> options;         // the first line's chosen options
+    MenuItem menuItem;                         // the first line's copy
+    std::optional<TextMap> options;            // the first line's chosen options
     OrderStatus status = OrderStatus::pending; // shared by every line
-    QList<OrderItem> items;                 // one line is one portion
-    QHash<QString, QString> itemOrderIds;   // line id to order id
+    QList<OrderItem> items;                    // one line is one portion
+    QHash<QString, QString> itemOrderIds;      // line id to order id
     /// Identity of the card across rebuilds: its party, dish, status and
     /// options (see kitchen::cardKey). Unique within one build.
     QString key;

@@ -146,9 +146,9 @@ void draw(QPainter& p, KitchenIcon::Kind kind, const QColor& color) {
 } // namespace
 
 QIcon KitchenIcon::icon(Kind kind, const QColor& color) {
-    return MaterialIcon::painted(
-        [kind](QPainter& p, const QRectF& r, const QColor& c) { KitchenIcon::paint(p, r, kind, c); },
-        color);
+    return MaterialIcon::painted([kind](QPainter& p, const QRectF& r,
+                                        const QColor& c) { KitchenIcon::paint(p, r, kind, c); },
+                                 color);
 }
 
 void KitchenIcon::paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color) {

@@ -130,9 +130,13 @@ KitchenScreen::KitchenScreen(AppScope& scope, bool embedded, std::optional<QStri
     refresh();
 }
 
-KitchenScreen::~KitchenScreen() { ScreenWakeLock::instance().disable(); }
+KitchenScreen::~KitchenScreen() {
+    ScreenWakeLock::instance().disable();
+}
 
-SocketService& KitchenScreen::socket() const { return scope_.socket(); }
+SocketService& KitchenScreen::socket() const {
+    return scope_.socket();
+}
 
 QString KitchenScreen::stationRole() const {
     return kitchen::stationRole(role_, socket().role());
@@ -168,19 +172,22 @@ void KitchenScreen::refreshAppBar() {
     if (!appBar_)
         return;
     const AppLocalizations& l10n = scope_.l10n();
-    QString title = stationRole() == QLatin1String("drink") ? l10n.barCounter() : l10n.kitchenTitle();
+    QString title =
+        stationRole() == QLatin1String("drink") ? l10n.barCounter() : l10n.kitchenTitle();
     if (const auto& name = socket().operatorName(); name && !name->isEmpty())
         title += QStringLiteral(" - ") + *name;
     appBar_->setTitle(title);
     const bool on = socket().isAudioEnabled();
     testSound_->setVisible(on);
     testSound_->setToolTip(l10n.testSound());
-    soundSwitch_->setIcon(KitchenIcon::icon(on ? KitchenIcon::VolumeUp : KitchenIcon::VolumeOff,
-                                            Qt::white));
+    soundSwitch_->setIcon(
+        KitchenIcon::icon(on ? KitchenIcon::VolumeUp : KitchenIcon::VolumeOff, Qt::white));
     soundSwitch_->setToolTip(on ? l10n.disableSound() : l10n.enableSound());
 }
 
-void KitchenScreen::requestRefresh() { refresh_->request(); }
+void KitchenScreen::requestRefresh() {
+    refresh_->request();
+}
 
 void KitchenScreen::refreshNow() {
     if (refresh_->isPending())
@@ -191,9 +198,10 @@ void KitchenScreen::showEmpty(const QString& role) {
     const bool drink = role == QLatin1String("drink");
     if (emptyRole_ != role || emptyIcon_->pixmap().isNull()) {
         emptyRole_ = role;
-        emptyIcon_->setPixmap(KitchenIcon::icon(drink ? KitchenIcon::Cocktail : KitchenIcon::Cutlery,
-                                                QColor(kGrey400))
-                                  .pixmap(96, 96));
+        emptyIcon_->setPixmap(
+            KitchenIcon::icon(drink ? KitchenIcon::Cocktail : KitchenIcon::Cutlery,
+                              QColor(kGrey400))
+                .pixmap(96, 96));
     }
     emptyText_->setText(scope_.l10n().noActiveOrders());
     body_->setCurrentWidget(empty_);
@@ -269,8 +277,8 @@ void KitchenScreen::runAction(const QString& cardKey, CardAction action) {
             busyKeys_.remove(run->busyKey);
             requestRefresh();
             if (run->failed)
-                ui::SnackBarHost::of(this)->show(kitchen::commandFailedText(),
-                                                 ui::SnackKind::Error, kFailureSnackMs);
+                ui::SnackBarHost::of(this)->show(kitchen::commandFailedText(), ui::SnackKind::Error,
+                                                 kFailureSnackMs);
             return;
         }
         const kitchen::StatusCall& call = run->calls[run->next++];

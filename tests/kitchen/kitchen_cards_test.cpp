@@ -56,8 +56,8 @@ TEST(KitchenStationTest, EachStationSeesItsOwnLines) {
         const char* role;
         QStringList dishes;
     } cases[] = {
-        {"kitchen", {"12", "120"}},     // a numeric id below 300 is kitchen, whatever its category
-        {"drink", {"305", "cola"}},     // bar lines only; no adjustment line
+        {"kitchen", {"12", "120"}}, // a numeric id below 300 is kitchen, whatever its category
+        {"drink", {"305", "cola"}}, // bar lines only; no adjustment line
         {"cashier", {"12", "305", "adj_1", "cola", "120"}}, // any other role: every line
     };
     for (const Case& c : cases) {
@@ -97,11 +97,12 @@ TEST(KitchenStationTest, FinishedLinesShowForSixtySeconds) {
             l.finishedAt = kT0().subtract(Duration::seconds(*secondsAgo));
         return l;
     };
-    const QList<Order> orders{korder(
-        "o1", "5",
-        {finished("59", OrderStatus::ready, 59), finished("60", OrderStatus::ready, 60),
-         finished("61", OrderStatus::completed, 61), finished("70", OrderStatus::ready, std::nullopt),
-         finished("80", OrderStatus::preparing, 600)})};
+    const QList<Order> orders{
+        korder("o1", "5",
+               {finished("59", OrderStatus::ready, 59), finished("60", OrderStatus::ready, 60),
+                finished("61", OrderStatus::completed, 61),
+                finished("70", OrderStatus::ready, std::nullopt),
+                finished("80", OrderStatus::preparing, 600)})};
     QStringList ids = dishIds(cardsOf(orders));
     ids.sort();
     EXPECT_EQ(ids, (QStringList{"59", "70", "80"}))
@@ -123,8 +124,10 @@ TEST(KitchenCardTest, LinesShareACardOnlyWithinTheirParty) {
         Order b;
         bool shared;
     } cases[] = {
-        {"blanks around a table id", korder("1", " 5", {kline("1a", d)}), korder("2", "5", {kline("2a", d)}), true},
-        {"another table", korder("1", "5", {kline("1a", d)}), korder("2", "6", {kline("2a", d)}), false},
+        {"blanks around a table id", korder("1", " 5", {kline("1a", d)}),
+         korder("2", "5", {kline("2a", d)}), true},
+        {"another table", korder("1", "5", {kline("1a", d)}), korder("2", "6", {kline("2a", d)}),
+         false},
         {"a dine-in line never joins a takeaway card", korder("1", "5", {takeawayLine("1a")}),
          korder("2", "5", {kline("2a", d)}), false},
         {"takeaway names differing in case and blanks",
@@ -163,13 +166,14 @@ TEST(KitchenCardTest, StatusAndOptionsSplitCards) {
     };
     const TextMap spicyLarge{{"spice", "hot"}, {"size", "L"}};
     const TextMap largeSpicy{{"size", "L"}, {"spice", "hot"}};
-    const auto cards = cardsOf({korder(
-        "1", "5",
-        {withOptions("a", std::nullopt), withOptions("b", TextMap{}), withOptions("c", spicyLarge),
-         withOptions("d", largeSpicy), withOptions("e", TextMap{{"spice", "mild"}, {"size", "L"}}),
-         withOptions("f", std::nullopt, OrderStatus::preparing)})});
+    const auto cards = cardsOf({korder("1", "5",
+                                       {withOptions("a", std::nullopt), withOptions("b", TextMap{}),
+                                        withOptions("c", spicyLarge), withOptions("d", largeSpicy),
+                                        withOptions("e", TextMap{{"spice", "mild"}, {"size", "L"}}),
+                                        withOptions("f", std::nullopt, OrderStatus::preparing)})});
     EXPECT_EQ(quantities(cards), (QList<int>{1, 1, 2, 1, 1}))
-        << "absent and empty options differ; the order of the entries does not count; status splits";
+        << "absent and empty options differ; the order of the entries does not count; status "
+           "splits";
     EXPECT_FALSE(areOptionsEqual(std::nullopt, TextMap{}));
     EXPECT_TRUE(areOptionsEqual(std::nullopt, std::nullopt));
     EXPECT_TRUE(areOptionsEqual(spicyLarge, largeSpicy));
@@ -225,11 +229,12 @@ TEST(KitchenCardTest, LineTimesFollowTheFallbackChainAndTheIdStamp) {
 
 TEST(KitchenCardTest, CardsSortByTimeThenTableAsTextThenDish) {
     const DateTime t = minutesBefore(5);
-    Order r = korder("r", "R", {kline("r1", kitchenDish("11"), OrderStatus::pending, 1)}, QString("Ann"));
+    Order r =
+        korder("r", "R", {kline("r1", kitchenDish("11"), OrderStatus::pending, 1)}, QString("Ann"));
     r.reservationTime = minutesBefore(20);
-    const auto cards = cardsOf({korder("2", "2", {kline("a", kitchenDish("12"))}),
-                                korder("10", "10", {kline("b", kitchenDish("13")), kline("c", kitchenDish("12"))}),
-                                r});
+    const auto cards = cardsOf(
+        {korder("2", "2", {kline("a", kitchenDish("12"))}),
+         korder("10", "10", {kline("b", kitchenDish("13")), kline("c", kitchenDish("12"))}), r});
     QStringList order;
     for (const auto& c : cards)
         order << c.tableId + "/" + c.menuItem.id;
@@ -247,8 +252,8 @@ TEST(KitchenCardStateTest, OverdueFromFifteenMinutesAndNeverWhenDone) {
         int minutesAgo;
         bool overdue;
     } cases[] = {
-        {OrderStatus::pending, 14, false}, {OrderStatus::pending, 15, true},
-        {OrderStatus::preparing, 40, true}, {OrderStatus::ready, 40, false},
+        {OrderStatus::pending, 14, false},   {OrderStatus::pending, 15, true},
+        {OrderStatus::preparing, 40, true},  {OrderStatus::ready, 40, false},
         {OrderStatus::cancelled, 40, false},
     };
     for (const Case& c : cases) {
@@ -261,7 +266,8 @@ TEST(KitchenCardStateTest, OverdueFromFifteenMinutesAndNeverWhenDone) {
 }
 
 TEST(KitchenCardStateTest, AReservationWaitsFromItsTimeOnly) {
-    Order r = korder("r", "R", {kline("r1", kitchenDish("12"), OrderStatus::pending, 60)}, QString("Ann"));
+    Order r = korder("r", "R", {kline("r1", kitchenDish("12"), OrderStatus::pending, 60)},
+                     QString("Ann"));
     r.reservationTime = minutesBefore(10);
     EXPECT_EQ(cardState(cardsOf({r})[0], kT0()).waitedMinutes, 10);
     EXPECT_FALSE(cardState(cardsOf({r})[0], kT0()).overdue)
@@ -279,13 +285,16 @@ TEST(KitchenCardStateTest, ButtonsFollowStatusAndQuantity) {
             lines << kline(QString("l%1").arg(i), d, s);
         return cardsOf({korder("1", "5", lines)})[0];
     };
-    EXPECT_EQ(cardActions(card(OrderStatus::pending, 1)), (std::vector<A>{A::startPreparing, A::markReady}));
+    EXPECT_EQ(cardActions(card(OrderStatus::pending, 1)),
+              (std::vector<A>{A::startPreparing, A::markReady}));
     EXPECT_EQ(cardActions(card(OrderStatus::pending, 3)),
               (std::vector<A>{A::startPreparing, A::finishOne, A::finishAll}));
-    EXPECT_EQ(cardActions(card(OrderStatus::preparing, 3)), (std::vector<A>{A::finishOne, A::finishAll}));
+    EXPECT_EQ(cardActions(card(OrderStatus::preparing, 3)),
+              (std::vector<A>{A::finishOne, A::finishAll}));
     EXPECT_TRUE(cardActions(card(OrderStatus::ready, 2)).empty());
     EXPECT_TRUE(cardActions(card(OrderStatus::completed, 1)).empty());
-    EXPECT_TRUE(cardActions(card(OrderStatus::cancelled, 1)).empty()) << "a cancelled line is not actionable";
+    EXPECT_TRUE(cardActions(card(OrderStatus::cancelled, 1)).empty())
+        << "a cancelled line is not actionable";
     EXPECT_TRUE(cardActions(card(OrderStatus::expired, 2)).empty());
     const auto l10n = &AppLocalizations::of(AppLocale::en());
     EXPECT_EQ(actionText(A::finishAll, 3, *l10n), "全部完成 (3)");
@@ -295,8 +304,9 @@ TEST(KitchenCardStateTest, ButtonsFollowStatusAndQuantity) {
 
 TEST(KitchenCardStateTest, CommandsGroupLinesPerOrderInFirstSeenOrder) {
     const MenuItem d = kitchenDish("12");
-    const auto cards = cardsOf({korder("A", "5", {kline("a1", d, OrderStatus::pending, 9), kline("a2", d)}),
-                                korder("B", "5", {kline("b1", d)})});
+    const auto cards =
+        cardsOf({korder("A", "5", {kline("a1", d, OrderStatus::pending, 9), kline("a2", d)}),
+                 korder("B", "5", {kline("b1", d)})});
     ASSERT_EQ(cards.size(), 1u);
     const auto start = statusCalls(cards[0], CardAction::startPreparing);
     ASSERT_EQ(start.size(), 2u);
@@ -330,13 +340,18 @@ TEST(KitchenSummaryTest, CountersAndBatchEntriesCountOnlyActionablePortions) {
     OrderItem done = kline("d", gyoza, OrderStatus::ready);
     done.finishedAt = kT0().subtract(Duration::seconds(10));
     const QList<Order> orders{
-        korder("A", "5", {kline("a1", gyoza, OrderStatus::pending, 8), kline("a2", gyoza), done,
-                          kline("a3", soup, OrderStatus::cancelled),
-                          kline("a4", soup, OrderStatus::expired)}),
-        korder("B", "6", {kline("b1", gyoza, OrderStatus::preparing), kline("b2", rice, OrderStatus::pending, 20),
-                          kline("b3", rice, OrderStatus::pending, 20), kline("b4", rice, OrderStatus::pending, 20)})};
+        korder("A", "5",
+               {kline("a1", gyoza, OrderStatus::pending, 8), kline("a2", gyoza), done,
+                kline("a3", soup, OrderStatus::cancelled),
+                kline("a4", soup, OrderStatus::expired)}),
+        korder("B", "6",
+               {kline("b1", gyoza, OrderStatus::preparing),
+                kline("b2", rice, OrderStatus::pending, 20),
+                kline("b3", rice, OrderStatus::pending, 20),
+                kline("b4", rice, OrderStatus::pending, 20)})};
     const auto cards = cardsOf(orders);
-    EXPECT_EQ(countPortions(cards), (Counters{5, 1, 1})) << "cancelled and expired lines count nowhere";
+    EXPECT_EQ(countPortions(cards), (Counters{5, 1, 1}))
+        << "cancelled and expired lines count nowhere";
 
     const auto summaries = batchSummaries(cards);
     ASSERT_EQ(summaries.size(), 2) << "no entry for a dish with only cancelled lines";

@@ -14,9 +14,13 @@
 namespace talvorin::test {
 
 /// 18:00 local on a fixed day: "now" of most cases.
-inline DateTime kT0() { return DateTime::local(2026, 3, 1, 18, 0); }
+inline DateTime kT0() {
+    return DateTime::local(2026, 3, 1, 18, 0);
+}
 
-inline DateTime minutesBefore(int minutes) { return kT0().subtract(Duration::minutes(minutes)); }
+inline DateTime minutesBefore(int minutes) {
+    return kT0().subtract(Duration::minutes(minutes));
+}
 
 inline MenuItem kitchenDish(const QString& id, const QString& category = "Dishes") {
     MenuItem m;

@@ -15,9 +15,12 @@
 
 namespace talvorin::test {
 
-/// Where pictures of the display are written for a person to look at.
+/// Where pictures of the display are written for a person to look at: the
+/// folder "kitchen-shots" beside the test program (the temporary folder may
+/// be a test's own, removed with it).
 inline QString kitchenShotPath(const QString& name) {
-    const QString dir = QDir::temp().filePath(QStringLiteral("talvorin-kitchen-shots"));
+    const QString dir =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kitchen-shots"));
     QDir().mkpath(dir);
     return QDir(dir).filePath(name + QStringLiteral(".png"));
 }
@@ -80,7 +83,8 @@ protected:
     int rowOf(const QString& dishId, OrderStatus status) const {
         const auto& cards = screen->cardModel()->cards();
         for (int i = 0; i < int(cards.size()); ++i)
-            if (cards[std::size_t(i)].menuItem.id == dishId && cards[std::size_t(i)].status == status)
+            if (cards[std::size_t(i)].menuItem.id == dishId &&
+                cards[std::size_t(i)].status == status)
                 return i;
         return -1;
     }

@@ -33,18 +33,21 @@ QList<Order> busyEvening(int tables) {
 TEST_F(KitchenScreenWidgetTest, EmptyViewThenCountersTitleAndBatchBar) {
     open();
     EXPECT_TRUE(screen->emptyView()->isVisible());
-    EXPECT_EQ(screen->findChild<QLabel*>("kitchen_empty_text")->text(), "No active orders in the kitchen.");
+    EXPECT_EQ(screen->findChild<QLabel*>("kitchen_empty_text")->text(),
+              "No active orders in the kitchen.");
     EXPECT_FALSE(screen->topBar()->isVisible()) << "no counters without a card";
     EXPECT_EQ(screen->appBar()->title(), "Kitchen Display System");
 
     OrderItem done = kline("r", kitchenDish("12"), OrderStatus::ready);
     done.finishedAt = kT0();
-    setOrders({korder("1", "5", {kline("a", kitchenDish("12")), kline("b", kitchenDish("12")), done,
-                                 kline("c", kitchenDish("20"), OrderStatus::preparing),
-                                 kline("d", kitchenDish("305"))})});
+    setOrders({korder("1", "5",
+                      {kline("a", kitchenDish("12")), kline("b", kitchenDish("12")), done,
+                       kline("c", kitchenDish("20"), OrderStatus::preparing),
+                       kline("d", kitchenDish("305"))})});
     EXPECT_FALSE(screen->emptyView()->isVisible());
     EXPECT_TRUE(screen->topBar()->isVisible());
-    EXPECT_EQ(screen->topBar()->counters(), (kitchen::Counters{2, 1, 1})) << "the bar line is not counted";
+    EXPECT_EQ(screen->topBar()->counters(), (kitchen::Counters{2, 1, 1}))
+        << "the bar line is not counted";
     EXPECT_TRUE(screen->batchBar()->isVisible());
     EXPECT_EQ(screen->batchBar()->titleText(), "Batch Bar");
     ASSERT_EQ(screen->batchBar()->dishChips().size(), 2);
@@ -100,7 +103,8 @@ TEST_F(KitchenScreenWidgetTest, TheBatchBarFiltersAndLetsGo) {
     EXPECT_EQ(screen->refreshCount(), refreshes) << "All while nothing is chosen changes nothing";
 
     // The chosen dish's last portion is finished: the choice goes, all cards show.
-    QTest::mouseClick(screen->findChild<KitchenBatchChip*>("kitchen_batch_chip_20"), Qt::LeftButton);
+    QTest::mouseClick(screen->findChild<KitchenBatchChip*>("kitchen_batch_chip_20"),
+                      Qt::LeftButton);
     settle();
     ASSERT_EQ(screen->selectedDishId(), QString("20"));
     Order o = socket->orders()[0];
@@ -195,8 +199,9 @@ TEST_F(KitchenScreenWidgetTest, WithoutAConnectionATapWarnsAndTheCardStays) {
 
 TEST_F(KitchenScreenWidgetTest, ChineseTexts) {
     scope->locale().setLocale(AppLocale::zh());
-    Order takeaway = korder("2", "takeaway", {kline("b", kitchenDish("13"), OrderStatus::preparing, 20)},
-                            QString("Tanaka"));
+    Order takeaway =
+        korder("2", "takeaway", {kline("b", kitchenDish("13"), OrderStatus::preparing, 20)},
+               QString("Tanaka"));
     takeaway.message = QString("少辣");
     setOrders({korder("1", "5", {kline("a", kitchenDish("12")), kline("a2", kitchenDish("12"))}),
                korder("3", "6", {kline("c", kitchenDish("12"))}), takeaway});
