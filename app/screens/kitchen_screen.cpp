@@ -16,6 +16,7 @@
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
+#include "widgets/service_call_banner.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -62,6 +63,7 @@ KitchenScreen::KitchenScreen(AppScope& scope, bool embedded, std::optional<QStri
     if (!embedded_) {
         buildAppBar();
         column->addWidget(appBar_);
+        column->addWidget(new ServiceCallBanner(socket(), this));
     }
 
     body_ = new QStackedWidget(this);

@@ -34,7 +34,7 @@ class AppBar;
 /// cards' buttons through the service's item status commands.
 ///
 /// Configuration: `embedded` (the all-in-one workbench hosts the screen: no
-/// page frame and no app bar of its own) and `role` ("kitchen", "drink", or
+/// page frame, app bar or service-call banner of its own) and `role` ("kitchen", "drink", or
 /// absent for the connection's role; see kitchen::stationRole).
 ///
 /// Refreshing: once per event-loop turn after any number of change

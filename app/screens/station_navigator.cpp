@@ -5,6 +5,7 @@
 #include "platform/ui/app_bar.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/style_roles.h"
+#include "screens/kitchen_screen.h"
 #include "services/socket_service.h"
 #include "widgets/service_call_banner.h"
 
@@ -47,7 +48,8 @@ QWidget* makeStation(AppScope& scope, Station station) {
     case Station::None:
         return nullptr;
     case Station::Kitchen:
-        return makeStationStandIn(scope, station, l10n.kitchenDisplay());
+        // The page takes its station role from the joined role.
+        return new KitchenScreen(scope);
     case Station::Cashier:
         return makeStationStandIn(scope, station, l10n.cashierTitle());
     case Station::Waiter:

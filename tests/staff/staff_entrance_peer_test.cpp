@@ -48,11 +48,13 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         ASSERT_TRUE(peer.isRunning()) << peer.failure();
-        peer.setState({{"staff", Json::array({
-                                     {{"pin", kManagerPin.toStdString()}, {"name", "Sakura"}, {"role", "manager"}},
-                                     {{"pin", kServerPin.toStdString()}, {"name", "Haruto"}, {"role", "server"}},
-                                     {{"pin", kDrinkPin.toStdString()}, {"name", "Mei"}, {"role", "drink"}},
-                                 })}});
+        peer.setState(
+            {{"staff",
+              Json::array({
+                  {{"pin", kManagerPin.toStdString()}, {"name", "Sakura"}, {"role", "manager"}},
+                  {{"pin", kServerPin.toStdString()}, {"name", "Haruto"}, {"role", "server"}},
+                  {{"pin", kDrinkPin.toStdString()}, {"name", "Mei"}, {"role", "drink"}},
+              })}});
         ui::Theme().apply(*qApp);
         ui::ModalOverlay::setAnimationsEnabled(false);
         prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
@@ -245,8 +247,8 @@ TEST_F(StaffEntrancePeerTest, ThePinFieldTakesNoNewPinWhileALoginIsPending) {
     EXPECT_TRUE(pinField()->isLocked());
     QTest::keyClicks(pinField()->box(7), QStringLiteral("9"));
     settle();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return snackText().startsWith(scope->l10n().invalidPin()); }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText().startsWith(scope->l10n().invalidPin()); },
+                                kWaitMs))
         << "the time-out counts as a refusal";
     EXPECT_EQ(peer.eventsNamed("login").size(), 1u);
     EXPECT_EQ(snackText(), scope->l10n().invalidPin() + QStringLiteral(" (2)"));
@@ -334,7 +336,8 @@ TEST_F(StaffEntrancePeerTest, AStationEnteredAndClosedRejoinsTheCustomerRoleWith
         QWidget* top = frame->pageStack()->top();
         ASSERT_NE(top, screen);
         EXPECT_EQ(top->objectName(), QString::fromUtf8(c.page));
-        click("station_close");
+        // The kitchen display is left by its app bar's back button.
+        click(top->inherits("talvorin::KitchenScreen") ? "app_bar_back_button" : "station_close");
         EXPECT_EQ(frame->pageStack()->top(), screen);
         EXPECT_TRUE(waitForJoin("customer", "6"));
         EXPECT_TRUE(lastJoin()->args.at(0)["password"].is_null());

@@ -1,6 +1,7 @@
 // Which station each role opens, and that a station leaves the page stack
 // with its close button and reports that once.
 #include "customer/customer_screen_fixture.h"
+#include "screens/kitchen_screen.h"
 #include "screens/station_navigator.h"
 
 #include <QLabel>
@@ -14,11 +15,16 @@ TEST(StationForRole, EachRoleHasItsStation) {
         const char* role;
         Station station;
     } cases[] = {
-        {"kitchen", Station::Kitchen},    {"drink", Station::Kitchen},
-        {"cashier", Station::Cashier},    {"server", Station::Waiter},
-        {"all_in_one", Station::AllInOne}, {"manager", Station::AllInOne},
-        {"admin", Station::AllInOne},     {"customer", Station::None},
-        {"", Station::None},              {"Kitchen", Station::None},
+        {"kitchen", Station::Kitchen},
+        {"drink", Station::Kitchen},
+        {"cashier", Station::Cashier},
+        {"server", Station::Waiter},
+        {"all_in_one", Station::AllInOne},
+        {"manager", Station::AllInOne},
+        {"admin", Station::AllInOne},
+        {"customer", Station::None},
+        {"", Station::None},
+        {"Kitchen", Station::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stationForRole(QString::fromUtf8(c.role)), c.station) << c.role;
@@ -39,8 +45,8 @@ TEST_F(StationNavigatorTest, AStationOpensOnTopAndReportsItsClosingOnce) {
         const char* role;
         const char* page;
     } cases[] = {
-        {"kitchen", "kitchen_screen"},     {"drink", "kitchen_screen"},
-        {"cashier", "cashier_screen"},     {"server", "server_screen"},
+        {"kitchen", "kitchen_screen"},       {"drink", "kitchen_screen"},
+        {"cashier", "cashier_screen"},       {"server", "server_screen"},
         {"all_in_one", "all_in_one_screen"}, {"admin", "all_in_one_screen"},
     };
     for (const auto& c : cases) {
@@ -51,11 +57,17 @@ TEST_F(StationNavigatorTest, AStationOpensOnTopAndReportsItsClosingOnce) {
         QWidget* top = frame->pageStack()->top();
         ASSERT_NE(top, root);
         EXPECT_EQ(top->objectName(), QString::fromUtf8(c.page));
-        auto* shown = top->findChild<QLabel*>(QStringLiteral("station_role"));
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->text(), role) << "the stand-in shows the role it serves";
-        EXPECT_EQ(closed, 0);
-        click(top->findChild<QPushButton*>(QStringLiteral("station_close")));
+        if (auto* kitchen = qobject_cast<KitchenScreen*>(top)) {
+            EXPECT_EQ(kitchen->stationRole(), role) << "the display serves the joined role";
+            EXPECT_EQ(closed, 0);
+            click(top->findChild<QWidget*>(QStringLiteral("app_bar_back_button")));
+        } else {
+            auto* shown = top->findChild<QLabel*>(QStringLiteral("station_role"));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->text(), role) << "the stand-in shows the role it serves";
+            EXPECT_EQ(closed, 0);
+            click(top->findChild<QPushButton*>(QStringLiteral("station_close")));
+        }
         EXPECT_EQ(frame->pageStack()->top(), root);
         EXPECT_EQ(closed, 1) << c.role;
     }
