@@ -1,6 +1,7 @@
 #include "screens/kitchen_icons.h"
 
 #include "platform/ui/material_icon.h"
+#include "screens/customer_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -66,23 +67,7 @@ void draw(QPainter& p, KitchenIcon::Kind kind, const QColor& color) {
         break;
     }
     case KitchenIcon::Cutlery:
-        // Fork: three tines over a handle.
-        p.drawLine(QPointF(5, 3), QPointF(5, 8));
-        p.drawLine(QPointF(8, 3), QPointF(8, 8));
-        p.drawLine(QPointF(11, 3), QPointF(11, 8));
-        p.drawArc(QRectF(5, 4, 6, 7), 180 * 16, 180 * 16);
-        p.drawLine(QPointF(8, 11), QPointF(8, 21));
-        // Knife: a blade and a handle.
-        {
-            QPainterPath blade;
-            blade.moveTo(17, 3);
-            blade.cubicTo(20, 5, 20, 10, 19.5, 13);
-            blade.lineTo(17, 13);
-            blade.closeSubpath();
-            p.setBrush(color);
-            p.drawPath(blade);
-            p.drawLine(QPointF(17.5, 13), QPointF(17.5, 21));
-        }
+        CustomerIcon::paint(p, QRectF(0, 0, 24, 24), CustomerIcon::Restaurant, color);
         break;
     case KitchenIcon::Pot:
         p.drawLine(QPointF(2, 10), QPointF(22, 10));

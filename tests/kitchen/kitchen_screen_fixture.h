@@ -25,38 +25,15 @@ inline QString kitchenShotPath(const QString& name) {
     return QDir(dir).filePath(name + QStringLiteral(".png"));
 }
 
-class KitchenScreenTest : public TempDirTest {
+/// The customer screen's fixture (fed connection service, fixed clock,
+/// shown frame) with the clock at kT0, a taller window and a kitchen display
+/// in place of the customer screen.
+class KitchenScreenTest : public CustomerScreenTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        clock = std::make_unique<Clock::Fixed>(kT0());
-        ui::Theme().apply(*qApp);
-        ui::ModalOverlay::setAnimationsEnabled(false);
-        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
-        AppScope::Factories f;
-        f.socket = [this](AppScope& s) {
-            auto p = std::make_unique<FedSocketService>(s);
-            socket = p.get();
-            return p;
-        };
-        f.locale = [](AppScope&) {
-            const QLocale en(QStringLiteral("en_US"));
-            return std::make_unique<LocaleProvider>(LocaleProvider::Platform{
-                [en] { return QList<QLocale>{en}; }, [] { return QUrl(); }});
-        };
-        scope = std::make_unique<AppScope>(plugins.registry, *prefs, f);
-        scope->socket();
-        frame = std::make_unique<ui::MainWindowFrame>();
+        CustomerScreenTest::SetUp();
+        clock->set(kT0());
         frame->resize(1280, 800);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    }
-    void TearDown() override {
-        frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::ModalOverlay::setAnimationsEnabled(true);
-        scope.reset();
-        clock.reset();
     }
 
     KitchenScreen& open(bool embedded = false, std::optional<QString> role = std::nullopt) {
@@ -79,15 +56,6 @@ protected:
         socket->feed("order_status_updated", order.toJson());
         settle();
     }
-    /// The row of the card of this dish and status, or -1.
-    int rowOf(const QString& dishId, OrderStatus status) const {
-        const auto& cards = screen->cardModel()->cards();
-        for (int i = 0; i < int(cards.size()); ++i)
-            if (cards[std::size_t(i)].menuItem.id == dishId &&
-                cards[std::size_t(i)].status == status)
-                return i;
-        return -1;
-    }
     /// Clicks a button of a card, as a cook would.
     void tap(int row, kitchen::CardAction action) {
         KitchenCardView* view = screen->cardView();
@@ -97,13 +65,16 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
         settle();
     }
+    /// The row of the card of this dish and status, or -1.
+    int rowOf(const QString& dishId, OrderStatus status) const {
+        const auto& cards = screen->cardModel()->cards();
+        for (int i = 0; i < int(cards.size()); ++i)
+            if (cards[std::size_t(i)].menuItem.id == dishId &&
+                cards[std::size_t(i)].status == status)
+                return i;
+        return -1;
+    }
 
-    std::unique_ptr<Clock::Fixed> clock;
-    FakePlugins plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::unique_ptr<AppScope> scope;
-    FedSocketService* socket = nullptr;
-    std::unique_ptr<ui::MainWindowFrame> frame;
     KitchenScreen* screen = nullptr;
 };
 
