@@ -112,6 +112,7 @@ void showCallServiceDialog(QWidget* from, const AppLocale& locale, const AppLoca
         row->setObjectName(QStringLiteral("call_service_") + kind.id);
         row->setProperty("reason", text);
         row->setOutlined(true, QColor(0xFF, 0xC1, 0x07, 40));
+        row->setMinimumWidth(360);
         column->addWidget(row);
         rows.append(row);
     }

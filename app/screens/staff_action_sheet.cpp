@@ -192,6 +192,7 @@ void showStaffActionSheet(QWidget* from, AppScope& scope,
     ui::BottomSheet::Options options;
     options.objectName = QStringLiteral("staff_action_sheet");
     options.topRadius = 20;
+    options.fullHeight = true;
     ui::BottomSheet* sheet = ui::BottomSheet::open(
         from, content,
         [onChoice](const QVariant& result) {

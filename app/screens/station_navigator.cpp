@@ -24,6 +24,7 @@ QWidget* makeStationStandIn(AppScope& scope, Station station, const QString& tit
     page->setObjectName(stationPageName(station));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     column->addWidget(new ui::AppBar(title, page));
     column->addWidget(new ServiceCallBanner(scope.socket(), page));
     column->addStretch(1);
@@ -32,10 +33,10 @@ QWidget* makeStationStandIn(AppScope& scope, Station station, const QString& tit
     role->setAlignment(Qt::AlignCenter);
     ui::StyleRoles::setTextStyle(role, QStringLiteral("title"));
     column->addWidget(role, 0, Qt::AlignCenter);
+    column->addSpacing(16);
     auto* close = ui::StyleRoles::makeButton(scope.l10n().close(), ui::ButtonVariant::Filled,
                                              ui::ButtonTone::Primary, page);
     close->setObjectName(QStringLiteral("station_close"));
-    column->addSpacing(16);
     column->addWidget(close, 0, Qt::AlignCenter);
     column->addStretch(1);
     QObject::connect(close, &QPushButton::clicked, page, [page] { ui::PageStack::popFrom(page); });

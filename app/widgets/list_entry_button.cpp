@@ -43,7 +43,7 @@ ListEntryButton::ListEntryButton(const QIcon& icon, const QString& title, const 
     titleFont.setPixelSize(16);
     titleFont.setBold(true);
     title_->setFont(titleFont);
-    title_->setWordWrap(true);
+    title_->setWordWrap(false);
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
     subtitle_ = new QLabel(subtitle, this);
     subtitle_->setObjectName(QStringLiteral("list_entry_subtitle"));
@@ -51,7 +51,6 @@ ListEntryButton::ListEntryButton(const QIcon& icon, const QString& title, const 
     subFont.setPixelSize(13);
     subtitle_->setFont(subFont);
     subtitle_->setStyleSheet(QStringLiteral("color: #757575; background: transparent;"));
-    subtitle_->setWordWrap(true);
     subtitle_->setAttribute(Qt::WA_TransparentForMouseEvents);
     subtitle_->setVisible(!subtitle.isEmpty());
     texts->addWidget(title_);
@@ -85,14 +84,6 @@ QSize ListEntryButton::sizeHint() const {
 QSize ListEntryButton::minimumSizeHint() const {
     const QSize hint = layout()->minimumSize();
     return {hint.width(), std::max(kMinHeight, hint.height())};
-}
-
-bool ListEntryButton::hasHeightForWidth() const {
-    return true;
-}
-
-int ListEntryButton::heightForWidth(int width) const {
-    return std::max(kMinHeight, layout()->totalHeightForWidth(width));
 }
 
 void ListEntryButton::enterEvent(QEnterEvent* event) {
