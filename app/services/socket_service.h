@@ -1,7 +1,9 @@
 #pragma once
 
 #include "models/menu_item.h"
+#include "models/online_printer_device.h"
 #include "models/order.h"
+#include "models/remote_print_request.h"
 #include "models/service_call.h"
 #include "platform/app_locale.h"
 #include "platform/date_time.h"
@@ -30,7 +32,6 @@ namespace talvorin {
 
 class AppScope;
 class AudioPlayer;
-struct RemotePrintRequest;
 template <typename T> class PendingResult;
 
 /// One portion of a dish as the ordering screens hand it to placeOrder and
@@ -59,6 +60,28 @@ struct OrderInfo {
 
 /// The chime of a notification.
 enum class NotificationSoundType { bar, kitchen, serviceCall };
+
+/// A print job for other terminals (requestRemotePrint).
+struct RemotePrintJob {
+    QString orderId;
+    /// The one node meant; none: every node of targetRole.
+    std::optional<QString> targetDeviceId;
+    QString targetRole;
+    QString printType; // "bill" or "kitchen"
+    QString operatorName;
+    std::optional<QString> overrideLang;
+    std::optional<QString> overrideScript;
+};
+
+/// A printer node's answer to a relayed job (sendRemotePrintAck).
+struct RemotePrintAck {
+    QString orderId;
+    bool success = false;
+    std::optional<QString> error;
+    QString requestedBySocketId;
+    QString deviceId;
+    QString deviceName;
+};
 
 /// The named details of placeOrder.
 struct PlaceOrderDetails {
@@ -207,12 +230,30 @@ public:
     /// else a fixed name per role.
     QString deviceName() const;
 
-    // ---- printer node registration (sending side) --------------------------
+    // ---- printer nodes and the remote print relay ----------------------------
 
+    /// Registers this terminal as a printer node: the intent holds until
+    /// unregisterPrinterNode(), whatever the connection does; while not
+    /// connected the registration waits for the next connection.
     void registerPrinterNode();
+    /// Clears the intent and, while connected, tells the store.
     void unregisterPrinterNode();
-    void refreshOnlinePrinters();
+    /// Asks for the node list ("get_online_printers"); connected guard.
+    virtual void refreshOnlinePrinters();
     bool isPrinterNode() const { return isPrinterNode_; }
+    /// The store's last node list, in its order; kept over disconnections.
+    const QList<OnlinePrinterDevice>& onlinePrinters() const { return onlinePrinters_; }
+    /// The online nodes other than this terminal, in list order (nodes that
+    /// report no connected printer included).
+    QList<OnlinePrinterDevice> remotePrinters() const;
+    /// Asks the store to have a node (or every node of a role) print an
+    /// order ("request_remote_print"; connected guard). Returns whether it
+    /// was sent; the outcome arrives on remotePrintFeedbackStream or
+    /// orderErrorStream.
+    virtual bool requestRemotePrint(const RemotePrintJob& job);
+    /// A printer node's answer to a relayed job ("remote_print_ack";
+    /// connected guard). Returns whether it was sent.
+    virtual bool sendRemotePrintAck(const RemotePrintAck& ack);
 
     // ---- table links -------------------------------------------------------
 
@@ -670,6 +711,7 @@ private:
 
     std::optional<QString> printerNodeName_;
     bool isPrinterNode_ = false;
+    QList<OnlinePrinterDevice> onlinePrinters_;
 
     SocketIoClient::Options clientOptions_;
     bool disposed_ = false;

@@ -1,9 +1,22 @@
 // Printer nodes and the remote print relay: the registration that goes out
-// again after every connection. The relay's incoming events are handled by
-// the remote printing work.
+// again after every connection, the node list, the jobs sent to other
+// terminals and their answers, and the jobs relayed to this one.
+#include "models/json_read.h"
 #include "services/socket_service.h"
 
 namespace talvorin {
+
+namespace {
+
+using Json = SocketService::Json;
+using jsonread::member;
+using jsonread::textOf;
+
+QString textOr(const Json& object, const char* key, const QString& fallback) {
+    return textOf(member(object, key)).value_or(fallback);
+}
+
+} // namespace
 
 void SocketService::registerPrinterNode() {
     printerNodeName_ = kPrinterNodeName;
@@ -41,10 +54,126 @@ void SocketService::refreshOnlinePrinters() {
     emitWhileConnected("get_online_printers");
 }
 
-void SocketService::onRemotePrintRequest(const Json&) {}
-void SocketService::onRemotePrintSent(const Json&) {}
-void SocketService::onRemotePrintFeedback(const Json&) {}
-void SocketService::onOnlinePrintersUpdated(const Json&) {}
-void SocketService::onRemotePrintError(const Json&) {}
+QList<OnlinePrinterDevice> SocketService::remotePrinters() const {
+    const QString self = deviceId();
+    QList<OnlinePrinterDevice> others;
+    for (const OnlinePrinterDevice& node : onlinePrinters_) {
+        if (node.deviceId != self)
+            others.append(node);
+    }
+    return others;
+}
+
+bool SocketService::requestRemotePrint(const RemotePrintJob& job) {
+    Json payload = Json::object();
+    payload["orderId"] = job.orderId.toStdString();
+    if (job.targetDeviceId)
+        payload["targetDeviceId"] = job.targetDeviceId->toStdString();
+    payload["targetRole"] = job.targetRole.toStdString();
+    payload["printType"] = job.printType.toStdString();
+    payload["operatorName"] = job.operatorName.toStdString();
+    payload["overrideLang"] = jsonread::writeText(job.overrideLang);
+    payload["overrideScript"] = jsonread::writeText(job.overrideScript);
+    payload["categoriesFilter"] = nullptr;
+    return emitWhileConnected("request_remote_print", payload);
+}
+
+bool SocketService::sendRemotePrintAck(const RemotePrintAck& ack) {
+    Json payload = Json::object();
+    payload["orderId"] = ack.orderId.toStdString();
+    payload["success"] = ack.success;
+    payload["error"] = jsonread::writeText(ack.error);
+    payload["requestedBySocketId"] = ack.requestedBySocketId.toStdString();
+    payload["deviceId"] = ack.deviceId.toStdString();
+    payload["deviceName"] = ack.deviceName.toStdString();
+    return emitWhileConnected("remote_print_ack", payload);
+}
+
+void SocketService::onOnlinePrintersUpdated(const Json& payload) {
+    if (!payload.is_array())
+        return;
+    QList<OnlinePrinterDevice> nodes;
+    for (const Json& element : payload) {
+        if (!element.is_object())
+            continue;
+        if (auto node = OnlinePrinterDevice::fromJson(element))
+            nodes.append(std::move(node).value());
+    }
+    onlinePrinters_ = std::move(nodes);
+    debugLine(QStringLiteral("🖨️ [Socket] Updated online printers: ") +
+              QString::number(onlinePrinters_.size()) + QStringLiteral(" available"));
+    notifyListeners();
+}
+
+void SocketService::onRemotePrintRequest(const Json& payload) {
+    debugLine(QStringLiteral("📡 [Socket] Received remote_print_request event"));
+    if (!payload.is_object())
+        return;
+    QString error;
+    try {
+        ReadResult<RemotePrintRequest> request = RemotePrintRequest::fromJson(payload);
+        if (request) {
+            addToStream(&SocketService::remotePrintRequestStream, request.value());
+            return;
+        }
+        error = request.error();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    debugLine(QStringLiteral("❌ Error parsing remote_print_request: ") + error +
+              QStringLiteral("\n    at SocketService::onRemotePrintRequest"));
+}
+
+// The three answers to a job this terminal sent swallow their own failures:
+// a malformed answer gives no text and no log line.
+
+void SocketService::onRemotePrintSent(const Json& payload) {
+    try {
+        if (!payload.is_object())
+            return;
+        QString target;
+        if (const auto name = textOf(member(payload, "targetDeviceName"))) {
+            target = *name;
+        } else {
+            const QString role = textOr(payload, "targetRole", QStringLiteral("cashier"));
+            target = role == QLatin1String("cashier")   ? QStringLiteral("收银台")
+                     : role == QLatin1String("kitchen") ? QStringLiteral("厨房")
+                                                        : role;
+        }
+        addToStream(&SocketService::remotePrintFeedbackStream,
+                    QStringLiteral("已向 ") + target + QStringLiteral(" 发送远程打印指令 (单号 #") +
+                        textOr(payload, "orderId", QString()) + QStringLiteral(")"));
+    } catch (const std::exception&) {
+    }
+}
+
+void SocketService::onRemotePrintError(const Json& payload) {
+    try {
+        if (!payload.is_object())
+            return;
+        addToStream(&SocketService::orderErrorStream,
+                    textOr(payload, "message", QStringLiteral("远程打印失败")));
+    } catch (const std::exception&) {
+    }
+}
+
+void SocketService::onRemotePrintFeedback(const Json& payload) {
+    try {
+        if (!payload.is_object())
+            return;
+        const QString device = textOr(payload, "deviceName", QStringLiteral("目标设备"));
+        const Json* success = member(payload, "success");
+        if (success && success->is_boolean() && success->get<bool>()) {
+            addToStream(&SocketService::remotePrintFeedbackStream,
+                        QStringLiteral("✅ 已在 [") + device + QStringLiteral("] 成功出单 (单号 #") +
+                            textOr(payload, "orderId", QString()) + QStringLiteral(")"));
+        } else {
+            addToStream(&SocketService::orderErrorStream,
+                        QStringLiteral("❌ 在 [") + device + QStringLiteral("] 打印失败: ") +
+                            textOr(payload, "error", QStringLiteral("未知错误")));
+        }
+    } catch (const std::exception&) {
+    }
+}
 
 } // namespace talvorin

@@ -1,0 +1,343 @@
+#include "widgets/printer_selection_sheet.h"
+
+#include "app_scope.h"
+#include "platform/coalesced_call.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/material_colors.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/style_roles.h"
+#include "platform/ui/theme.h"
+#include "services/printing_service.h"
+#include "services/smart_print_helper.h"
+#include "services/socket_service.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace talvorin {
+namespace {
+
+using ui::MaterialIcon;
+using Choice = SmartPrintHelper::Choice;
+
+const ui::ColorScheme& colors() {
+    return ui::Theme::current().colors();
+}
+
+QColor roleColor(const QString& role) {
+    if (role == QLatin1String("cashier"))
+        return QColor::fromRgba(ui::MaterialColors::teal);
+    if (role == QLatin1String("kitchen"))
+        return QColor::fromRgba(ui::MaterialColors::deepOrange);
+    return QColor::fromRgba(ui::MaterialColors::indigo);
+}
+
+/// A point-of-sale terminal: a screen on a stand above the till.
+QIcon pointOfSaleIcon(const QColor& color) {
+    return MaterialIcon::painted(
+        [](QPainter& p, const QRectF& r, const QColor& c) {
+            const double u = std::min(r.width(), r.height()) / 24.0;
+            const QPointF o(r.center().x() - 12 * u, r.center().y() - 12 * u);
+            auto at = [&](double x, double y, double w, double h) {
+                return QRectF(o.x() + x * u, o.y() + y * u, w * u, h * u);
+            };
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawRoundedRect(at(5, 2, 14, 8), 1.2 * u, 1.2 * u); // screen
+            p.drawRect(at(11, 10, 2, 3));                         // stand
+            QPainterPath till;
+            till.addRoundedRect(at(2, 13, 20, 9), 1.5 * u, 1.5 * u);
+            QPainterPath slot;
+            slot.addRect(at(6, 16, 12, 1.6));
+            p.drawPath(till.subtracted(slot));
+            // The screen's face.
+            p.setBrush(QColor(255, 255, 255, 200));
+            p.drawRect(at(7, 4, 10, 4));
+        },
+        color);
+}
+
+QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(icon.pixmap(size, size));
+    label->setFixedSize(size, size);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QLabel* textLabel(const QString& text, const QString& style, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    ui::StyleRoles::setTextStyle(label, style);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+/// A tappable card: leading icon, title (with an optional trailing chip on
+/// its line), subtitle, and an optional trailing icon.
+QPushButton* card(const QString& objectName, const QIcon& leading, const QString& title,
+                  QWidget* chip, const QString& subtitle, const QIcon& trailing,
+                  QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(64);
+    button->setProperty("printerCard", true);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(14);
+    row->addWidget(iconLabel(leading, 32, button));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    QLabel* titleLabel = textLabel(title, QStringLiteral("title"), button);
+    titleLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    titleRow->addWidget(titleLabel);
+    if (chip) {
+        chip->setParent(button);
+        titleRow->addWidget(chip);
+    }
+    titleRow->addStretch(1);
+    texts->addLayout(titleRow);
+    texts->addWidget(textLabel(subtitle, QStringLiteral("caption"), button));
+    row->addLayout(texts, 1);
+    if (!trailing.isNull())
+        row->addWidget(iconLabel(trailing, 24, button));
+    return button;
+}
+
+QLabel* greenChip(const QString& text) {
+    auto* chip = new QLabel(text);
+    const QColor green = QColor::fromRgba(ui::MaterialColors::green);
+    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; "
+                                       "padding: 2px 8px; font-size: 12px; font-weight: 600; }")
+                            .arg(ui::cssColor(green), ui::cssColor(green, 0.15)));
+    chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return chip;
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; font-weight: 600; }")
+                             .arg(ui::cssColor(colors().onSurfaceVariant)));
+    return label;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            delete w;
+        delete item;
+    }
+}
+
+} // namespace
+
+PrinterSelectionSheet::PrinterSelectionSheet(AppScope& scope, Order order, bool isKitchen,
+                                             QString languageCode,
+                                             std::optional<QString> scriptCode, QWidget* parent)
+    : QWidget(parent)
+    , scope_(scope)
+    , order_(std::move(order))
+    , isKitchen_(isKitchen)
+    , languageCode_(std::move(languageCode))
+    , scriptCode_(std::move(scriptCode)) {
+    setObjectName(QStringLiteral("printer_selection_content"));
+    setStyleSheet(QStringLiteral("QPushButton[printerCard=\"true\"] { background: %1; border: 1px "
+                                 "solid %2; border-radius: 12px; padding: 0; text-align: left; }"
+                                 "QPushButton[printerCard=\"true\"]:hover { background: %3; }"
+                                 "QPushButton[printerCard=\"true\"]:pressed { background: %4; }")
+                      .arg(ui::cssColor(colors().surfaceContainerLow),
+                           ui::cssColor(colors().outlineVariant),
+                           ui::cssColor(colors().surfaceContainer),
+                           ui::cssColor(colors().surfaceContainerHigh)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(10);
+    column->addWidget(buildHeader());
+
+    localSection_ = new QWidget(this);
+    auto* local = new QVBoxLayout(localSection_);
+    local->setContentsMargins(0, 4, 0, 4);
+    local->setSpacing(8);
+    local->addWidget(caption(QStringLiteral("本机设备"), localSection_));
+    QPushButton* localCard =
+        card(QStringLiteral("printer_sheet_local"),
+             MaterialIcon::icon(MaterialIcon::Print, colors().primary), QStringLiteral("本机打印机"),
+             greenChip(QStringLiteral("当前设备")), QStringLiteral("直接通过本终端连接的打印机出票"),
+             MaterialIcon::icon(MaterialIcon::CheckCircle, QColor::fromRgba(ui::MaterialColors::green)),
+             localSection_);
+    QObject::connect(localCard, &QPushButton::clicked, this,
+                     [this] { choose(Choice{Choice::Kind::Local, {}, {}, {}}.toVariant()); });
+    local->addWidget(localCard);
+    column->addWidget(localSection_);
+
+    auto* nodesHeader = new QHBoxLayout;
+    nodesCaption_ = caption(QString(), this);
+    nodesHeader->addWidget(nodesCaption_, 1);
+    QPushButton* refreshButton = ui::StyleRoles::makeButton(
+        QStringLiteral("刷新"), ui::ButtonVariant::Text, ui::ButtonTone::Primary, this);
+    refreshButton->setObjectName(QStringLiteral("printer_sheet_refresh"));
+    refreshButton->setIcon(MaterialIcon::icon(MaterialIcon::Refresh, colors().primary));
+    QObject::connect(refreshButton, &QPushButton::clicked, this,
+                     [this] { scope_.socket().refreshOnlinePrinters(); });
+    nodesHeader->addWidget(refreshButton);
+    column->addLayout(nodesHeader);
+
+    nodesLayout_ = new QVBoxLayout;
+    nodesLayout_->setSpacing(8);
+    column->addLayout(nodesLayout_);
+    column->addWidget(buildBroadcastSection());
+
+    refreshLater_ = new CoalescedCall([this] { refresh(); }, this);
+    QObject::connect(&scope_.printing(), &PrintingService::changed, refreshLater_,
+                     [this] { refreshLater_->request(); });
+    QObject::connect(&scope_.socket(), &SocketService::changed, refreshLater_,
+                     [this] { refreshLater_->request(); });
+    refresh();
+}
+
+QString PrinterSelectionSheet::subtitle() const {
+    return SmartPrintHelper::sheetSubtitle(order_, isKitchen_, languageCode_, scriptCode_);
+}
+
+QWidget* PrinterSelectionSheet::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(iconLabel(MaterialIcon::icon(MaterialIcon::Print, colors().primary), 32, header));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new QLabel(QStringLiteral("选择打印设备"), header);
+    title->setObjectName(QStringLiteral("printer_sheet_title"));
+    title->setStyleSheet(QStringLiteral("QLabel { font-size: 20px; font-weight: 700; }"));
+    texts->addWidget(title);
+    auto* sub = new QLabel(subtitle(), header);
+    sub->setObjectName(QStringLiteral("printer_sheet_subtitle"));
+    sub->setWordWrap(true);
+    sub->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; }")
+                           .arg(ui::cssColor(colors().onSurfaceVariant)));
+    texts->addWidget(sub);
+    row->addLayout(texts, 1);
+    auto* close = new QToolButton(header);
+    close->setObjectName(QStringLiteral("printer_sheet_close"));
+    close->setIcon(MaterialIcon::icon(MaterialIcon::Close, colors().onSurfaceVariant));
+    close->setIconSize(QSize(24, 24));
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    QObject::connect(close, &QToolButton::clicked, this, [this] {
+        if (ui::BottomSheet* sheet = ui::BottomSheet::of(this))
+            sheet->close();
+    });
+    row->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(row);
+    auto* rule = new QFrame(header);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("QFrame { color: %1; }")
+                            .arg(ui::cssColor(colors().outlineVariant)));
+    column->addWidget(rule);
+    return header;
+}
+
+QWidget* PrinterSelectionSheet::buildBroadcastSection() {
+    auto* section = new QWidget(this);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(8);
+    auto* toggle = new QToolButton(section);
+    toggle->setObjectName(QStringLiteral("printer_sheet_broadcast_toggle"));
+    toggle->setText(QStringLiteral("按角色通用广播 (备用)"));
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle->setIcon(MaterialIcon::icon(MaterialIcon::ChevronDown, colors().onSurfaceVariant));
+    toggle->setCheckable(true);
+    toggle->setAutoRaise(true);
+    toggle->setCursor(Qt::PointingHandCursor);
+    toggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 13px; "
+                                         "font-weight: 600; border: none; }")
+                              .arg(ui::cssColor(colors().onSurfaceVariant)));
+    column->addWidget(toggle);
+
+    auto* entries = new QWidget(section);
+    auto* list = new QVBoxLayout(entries);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(8);
+    struct Broadcast {
+        const char* objectName;
+        QString title;
+        QString role;
+        QString printType;
+    };
+    const Broadcast broadcasts[] = {
+        {"printer_sheet_broadcast_cashier", QStringLiteral("广播至收银台 (所有收银终端)"),
+         QStringLiteral("cashier"), QStringLiteral("bill")},
+        {"printer_sheet_broadcast_kitchen", QStringLiteral("广播至后厨 (所有后厨终端)"),
+         QStringLiteral("kitchen"), QStringLiteral("kitchen")},
+    };
+    for (const Broadcast& b : broadcasts) {
+        QPushButton* entry =
+            card(QLatin1String(b.objectName), pointOfSaleIcon(roleColor(b.role)), b.title, nullptr,
+                 b.printType == QLatin1String("bill") ? QStringLiteral("客用结账单")
+                                                      : QStringLiteral("厨房制作单"),
+                 QIcon(), entries);
+        const Choice choice{Choice::Kind::Role, {}, b.role, b.printType};
+        QObject::connect(entry, &QPushButton::clicked, this,
+                         [this, choice] { choose(choice.toVariant()); });
+        list->addWidget(entry);
+    }
+    entries->setVisible(false);
+    column->addWidget(entries);
+    QObject::connect(toggle, &QToolButton::toggled, this, [this, entries, toggle](bool open) {
+        entries->setVisible(open);
+        toggle->setIcon(MaterialIcon::icon(open ? MaterialIcon::ChevronUp : MaterialIcon::ChevronDown,
+                                           colors().onSurfaceVariant));
+        if (ui::BottomSheet* sheet = ui::BottomSheet::of(this))
+            sheet->updateGeometry();
+    });
+    return section;
+}
+
+void PrinterSelectionSheet::refresh() {
+    localSection_->setVisible(scope_.printing().isConnected());
+    const QList<OnlinePrinterDevice> nodes = scope_.socket().remotePrinters();
+    nodesCaption_->setText(QStringLiteral("在线打印设备 (") + QString::number(nodes.size()) +
+                           QStringLiteral(")"));
+    clearLayout(nodesLayout_);
+    if (nodes.isEmpty()) {
+        auto* none = new QLabel(QStringLiteral("未检测到其他连接打印机的终端"), this);
+        none->setObjectName(QStringLiteral("printer_sheet_no_nodes"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setMinimumHeight(56);
+        none->setStyleSheet(QStringLiteral("QLabel { color: %1; }")
+                                .arg(ui::cssColor(colors().onSurfaceVariant)));
+        nodesLayout_->addWidget(none);
+        return;
+    }
+    for (const OnlinePrinterDevice& node : nodes) {
+        QPushButton* entry =
+            card(QStringLiteral("printer_sheet_node_") + node.deviceId,
+                 pointOfSaleIcon(roleColor(node.role)), node.deviceName, nullptr,
+                 node.printerName.value_or(QStringLiteral("热敏打印机")) + QStringLiteral(" · 在线"),
+                 MaterialIcon::icon(MaterialIcon::ChevronRight, colors().onSurfaceVariant), this);
+        const Choice choice{Choice::Kind::Node, node, {}, {}};
+        QObject::connect(entry, &QPushButton::clicked, this,
+                         [this, choice] { choose(choice.toVariant()); });
+        nodesLayout_->addWidget(entry);
+    }
+}
+
+void PrinterSelectionSheet::choose(const QVariant& choice) {
+    if (ui::BottomSheet* sheet = ui::BottomSheet::of(this))
+        sheet->close(choice);
+}
+
+} // namespace talvorin
