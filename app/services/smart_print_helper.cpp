@@ -184,6 +184,7 @@ void SmartPrintHelper::showPrinterSelectionSheet(QWidget* context, AppScope& sco
     auto* content = new PrinterSelectionSheet(scope, order, isKitchen, languageCode, scriptCode);
     ui::BottomSheet::Options options;
     options.topRadius = 20;
+    options.fullHeight = true;
     options.objectName = QStringLiteral("printer_selection_sheet");
     ui::BottomSheet::open(
         context, content,

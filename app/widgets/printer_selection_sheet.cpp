@@ -72,22 +72,39 @@ QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
     return label;
 }
 
-QLabel* textLabel(const QString& text, const QString& style, QWidget* parent) {
+QLabel* textLabel(const QString& text, bool title, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    ui::StyleRoles::setTextStyle(label, style);
+    label->setStyleSheet(
+        title ? QStringLiteral("QLabel { color: %1; font-size: 16px; font-weight: 600; }")
+                    .arg(ui::cssColor(colors().onSurface))
+              : QStringLiteral("QLabel { color: %1; font-size: 13px; font-weight: 400; }")
+                    .arg(ui::cssColor(colors().onSurfaceVariant)));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
+
+/// A push button whose size is that of the row laid out inside it.
+class CardButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        return layout() ? layout()->sizeHint().expandedTo(QSize(0, 64)) : QPushButton::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        return layout() ? layout()->minimumSize().expandedTo(QSize(0, 64))
+                        : QPushButton::minimumSizeHint();
+    }
+};
 
 /// A tappable card: leading icon, title (with an optional trailing chip on
 /// its line), subtitle, and an optional trailing icon.
 QPushButton* card(const QString& objectName, const QIcon& leading, const QString& title,
                   QWidget* chip, const QString& subtitle, const QIcon& trailing,
                   QWidget* parent) {
-    auto* button = new QPushButton(parent);
+    auto* button = new CardButton(parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(64);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     button->setProperty("printerCard", true);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(14, 10, 14, 10);
@@ -97,16 +114,14 @@ QPushButton* card(const QString& objectName, const QIcon& leading, const QString
     texts->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    QLabel* titleLabel = textLabel(title, QStringLiteral("title"), button);
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
-    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(textLabel(title, true, button));
     if (chip) {
         chip->setParent(button);
         titleRow->addWidget(chip);
     }
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
-    texts->addWidget(textLabel(subtitle, QStringLiteral("caption"), button));
+    texts->addWidget(textLabel(subtitle, false, button));
     row->addLayout(texts, 1);
     if (!trailing.isNull())
         row->addWidget(iconLabel(trailing, 24, button));
@@ -151,7 +166,7 @@ PrinterSelectionSheet::PrinterSelectionSheet(AppScope& scope, Order order, bool 
     , scriptCode_(std::move(scriptCode)) {
     setObjectName(QStringLiteral("printer_selection_content"));
     setStyleSheet(QStringLiteral("QPushButton[printerCard=\"true\"] { background: %1; border: 1px "
-                                 "solid %2; border-radius: 12px; padding: 0; text-align: left; }"
+                                 "solid %2; border-radius: 12px; padding: 0; min-height: 0; text-align: left; }"
                                  "QPushButton[printerCard=\"true\"]:hover { background: %3; }"
                                  "QPushButton[printerCard=\"true\"]:pressed { background: %4; }")
                       .arg(ui::cssColor(colors().surfaceContainerLow),
@@ -263,7 +278,8 @@ QWidget* PrinterSelectionSheet::buildBroadcastSection() {
     toggle->setAutoRaise(true);
     toggle->setCursor(Qt::PointingHandCursor);
     toggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 13px; "
-                                         "font-weight: 600; border: none; }")
+                                         "font-weight: 600; border: none; background: transparent; "
+                                         "padding: 4px 0; }")
                               .arg(ui::cssColor(colors().onSurfaceVariant)));
     column->addWidget(toggle);
 

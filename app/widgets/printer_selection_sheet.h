@@ -30,6 +30,7 @@ class CoalescedCall;
 /// printer_sheet_no_nodes, printer_sheet_broadcast_toggle,
 /// printer_sheet_broadcast_cashier, printer_sheet_broadcast_kitchen.
 class PrinterSelectionSheet : public QWidget {
+    Q_OBJECT
 public:
     PrinterSelectionSheet(AppScope& scope, Order order, bool isKitchen, QString languageCode,
                           std::optional<QString> scriptCode, QWidget* parent = nullptr);

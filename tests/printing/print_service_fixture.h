@@ -8,6 +8,7 @@
 #include "platform/preference_store.h"
 #include "receipt_fixtures.h"
 #include "services/printing_handler.h"
+#include "services/locale_provider.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
 #include "support/fake_plugins.h"
@@ -175,6 +176,11 @@ protected:
                     return h;
                 }));
         };
+        f.locale = [this](AppScope&) {
+            const QLocale locale = uiLocale;
+            return std::make_unique<LocaleProvider>(LocaleProvider::Platform{
+                [locale] { return QList<QLocale>{locale}; }, [] { return QUrl(); }});
+        };
         scope = std::make_unique<AppScope>(plugins.registry, *prefs, f);
     }
     /// The scope and the printing service with a connected printer.
@@ -191,6 +197,8 @@ protected:
     }
 
     FakePlugins plugins;
+    /// The platform locale the UI language comes from (before makeScope).
+    QLocale uiLocale{QStringLiteral("en_US")};
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<AppScope> scope;
     RelaySocketService* socket = nullptr;

@@ -203,11 +203,16 @@ TEST_F(SocketServicePeerTest, LoginOutcomes) {
         test::LogCapture log;
         SocketService& s = start();
         ASSERT_TRUE(waitConnected());
+        // The node list that every connection asks for notifies on its own.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return log.contains(QStringLiteral("🖨️ [Socket] Updated online printers: ")); },
+            kWaitMs));
+        const int greeted = notifications;
         if (c.plan)
             c.plan(peer);
         const std::int64_t seq = lastSeq();
         EXPECT_EQ(loginAndWait(QString::fromUtf8(c.pin)), c.accepted);
-        EXPECT_EQ(notifications, c.accepted ? 1 : (c.plan ? 0 : 1))
+        EXPECT_EQ(notifications - greeted, c.accepted ? 1 : (c.plan ? 0 : 1))
             << "an answer notifies; a time-out does not";
         EXPECT_EQ(s.role(), c.role);
         EXPECT_EQ(s.operatorName(), c.operatorName);
