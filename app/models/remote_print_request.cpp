@@ -14,8 +14,7 @@ ReadResult<RemotePrintRequest> RemotePrintRequest::fromJson(const Json& json) {
                                kindOf(json) + QStringLiteral(")"));
     RemotePrintRequest request;
     const Json* order = member(json, "order");
-    ReadResult<Order> read =
-        Order::fromJson(order && order->is_object() ? *order : Json::object());
+    ReadResult<Order> read = Order::fromJson(order && order->is_object() ? *order : Json::object());
     if (!read)
         return Result::failure(QStringLiteral("order.") + read.error());
     request.order = std::move(read).value();

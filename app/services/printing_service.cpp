@@ -45,7 +45,8 @@ PrintingService::PrintingService(AppScope& scope, PrintingHandlerSettings settin
           parent) {}
 
 PrintingService::PrintingService(AppScope& scope, HandlerFactory factory, QObject* parent)
-    : QObject(parent), scope_(scope) {
+    : QObject(parent)
+    , scope_(scope) {
     handler_ = factory([this] { handlerChanged(); });
     loadSettings();
     handler_->init();
@@ -78,9 +79,9 @@ void PrintingService::bindSocketService(SocketService* socket) {
     QObject::disconnect(orderSubscription_);
     if (!socket)
         return;
-    remotePrintSubscription_ =
-        QObject::connect(socket, &SocketService::remotePrintRequestStream, this,
-                         [this](const RemotePrintRequest& request) { onRemotePrintRequest(request); });
+    remotePrintSubscription_ = QObject::connect(
+        socket, &SocketService::remotePrintRequestStream, this,
+        [this](const RemotePrintRequest& request) { onRemotePrintRequest(request); });
     orderSubscription_ = QObject::connect(socket, &SocketService::orderReceivedStream, this,
                                           [this](const Order& order) { onOrderReceived(order); });
 }
@@ -193,8 +194,7 @@ QString PrintingService::remotePrintToken(const RemotePrintRequest& request) {
         ms >= 0 ? ms / kRemoteRepeatWindowMs : -((-ms - 1) / kRemoteRepeatWindowMs) - 1;
     return QStringLiteral("remote_") + request.order.id + QLatin1Char('_') + request.printType +
            QLatin1Char('_') + request.targetRole + QLatin1Char('_') +
-           request.targetDeviceId.value_or(QString()) + QLatin1Char('_') +
-           QString::number(window);
+           request.targetDeviceId.value_or(QString()) + QLatin1Char('_') + QString::number(window);
 }
 
 bool PrintingService::isDuplicateToken(const QString& token) {
@@ -226,8 +226,9 @@ void PrintingService::onOrderReceived(const Order& order) {
             QStringLiteral(" has no kitchen items (< 300)"));
         return;
     }
-    log(QStringLiteral("🖨️ [PrintingService] Auto-printing kitchen ticket for order #") + order.id +
-        QStringLiteral(" (") + QString::number(lines.size()) + QStringLiteral(" kitchen items)"));
+    log(QStringLiteral("🖨️ [PrintingService] Auto-printing kitchen ticket for order #") +
+        order.id + QStringLiteral(" (") + QString::number(lines.size()) +
+        QStringLiteral(" kitchen items)"));
     const std::optional<QString> operatorName =
         socket_ ? socket_->operatorName() : std::optional<QString>();
     printKitchenOrder(order.copyWith(lines), operatorName, order.languageCode, order.scriptCode);
@@ -242,8 +243,8 @@ void PrintingService::onRemotePrintRequest(const RemotePrintRequest& request) {
     }
     const QString myId = socket_ ? socket_->deviceId() : QString();
     if (request.targetDeviceId && *request.targetDeviceId != myId) {
-        log(QStringLiteral("Remote print request ignored: targeted for ") + *request.targetDeviceId +
-            QStringLiteral(", but my deviceId is ") + myId);
+        log(QStringLiteral("Remote print request ignored: targeted for ") +
+            *request.targetDeviceId + QStringLiteral(", but my deviceId is ") + myId);
         return;
     }
     const QString token = remotePrintToken(request);
@@ -251,8 +252,8 @@ void PrintingService::onRemotePrintRequest(const RemotePrintRequest& request) {
         log(QStringLiteral("Dropping duplicate remote print request: ") + token);
         return;
     }
-    log(QStringLiteral("🖨️ [PrintingService] Executing remote print: type=") + request.printType +
-        QStringLiteral(" for order #") + request.order.id);
+    log(QStringLiteral("🖨️ [PrintingService] Executing remote print: type=") +
+        request.printType + QStringLiteral(" for order #") + request.order.id);
 
     // Acknowledged once the print has ended, if the requester is known.
     QPointer<SocketService> socket = socket_;
@@ -264,10 +265,10 @@ void PrintingService::onRemotePrintRequest(const RemotePrintRequest& request) {
                 outcome.error);
         if (!requester || !socket)
             return;
-        socket->sendRemotePrintAck({orderId, outcome.success,
-                                    outcome.success ? std::nullopt
-                                                    : std::optional<QString>(outcome.error),
-                                    *requester, socket->deviceId(), socket->deviceName()});
+        socket->sendRemotePrintAck(
+            {orderId, outcome.success,
+             outcome.success ? std::nullopt : std::optional<QString>(outcome.error), *requester,
+             socket->deviceId(), socket->deviceName()});
     };
     try {
         executeRemotePrint(request, std::move(acknowledge));

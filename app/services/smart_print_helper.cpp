@@ -78,8 +78,8 @@ void sendJob(const QPointer<QWidget>& context, AppScope& scope, const RemotePrin
 }
 
 void route(const QPointer<QWidget>& context, AppScope& scope, const Order& order, bool isKitchen,
-           const QString& languageCode, const std::optional<QString>& scriptCode,
-           bool forceSelect, bool hasLocal, SmartPrintHelper::Done done) {
+           const QString& languageCode, const std::optional<QString>& scriptCode, bool forceSelect,
+           bool hasLocal, SmartPrintHelper::Done done) {
     const QList<OnlinePrinterDevice> nodes = scope.socket().remotePrinters();
     if (!forceSelect) {
         if (hasLocal) {
@@ -125,7 +125,8 @@ QVariant SmartPrintHelper::Choice::toVariant() const {
     return map;
 }
 
-std::optional<SmartPrintHelper::Choice> SmartPrintHelper::Choice::fromVariant(const QVariant& value) {
+std::optional<SmartPrintHelper::Choice>
+SmartPrintHelper::Choice::fromVariant(const QVariant& value) {
     if (value.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap map = value.toMap();
@@ -170,13 +171,11 @@ void SmartPrintHelper::printOrder(QWidget* context, AppScope& scope, const Order
             return;
         }
     }
-    route(guard, scope, order, isKitchen, language, script, forceSelect, hasLocal,
-          std::move(done));
+    route(guard, scope, order, isKitchen, language, script, forceSelect, hasLocal, std::move(done));
 }
 
-void SmartPrintHelper::showPrinterSelectionSheet(QWidget* context, AppScope& scope,
-                                                 bool isKitchen, const Order& order,
-                                                 const QString& languageCode,
+void SmartPrintHelper::showPrinterSelectionSheet(QWidget* context, AppScope& scope, bool isKitchen,
+                                                 const Order& order, const QString& languageCode,
                                                  const std::optional<QString>& scriptCode,
                                                  Done done) {
     scope.socket().refreshOnlinePrinters();
@@ -197,8 +196,7 @@ void SmartPrintHelper::showPrinterSelectionSheet(QWidget* context, AppScope& sco
             }
             switch (choice->kind) {
             case Choice::Kind::Local:
-                printLocally(guard, scope, order, isKitchen, languageCode, scriptCode, false,
-                             done);
+                printLocally(guard, scope, order, isKitchen, languageCode, scriptCode, false, done);
                 return;
             case Choice::Kind::Node:
                 sendJob(guard, scope,
@@ -273,7 +271,8 @@ RemotePrintJob SmartPrintHelper::nodeJob(const SocketService& socket, const Orde
 }
 
 QString SmartPrintHelper::localPrintText(const QString& orderId) {
-    return QStringLiteral("🖨️ 正在本机出票 (单号 #") + orderId + QStringLiteral(")...");
+    return QStringLiteral("🖨️ 正在本机出票 (单号 #") + orderId +
+           QStringLiteral(")...");
 }
 
 QString SmartPrintHelper::sendingText(const QString& deviceName) {
@@ -281,7 +280,8 @@ QString SmartPrintHelper::sendingText(const QString& deviceName) {
 }
 
 QString SmartPrintHelper::noPrinterText() {
-    return QStringLiteral("⚠️ 未检测到可用的在线打印机，请检查打印机连接或开启收银机");
+    return QStringLiteral(
+        "⚠️ 未检测到可用的在线打印机，请检查打印机连接或开启收银机");
 }
 
 QString SmartPrintHelper::localFailureText(const QString& reason) {

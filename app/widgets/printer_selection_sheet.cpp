@@ -99,8 +99,7 @@ public:
 /// A tappable card: leading icon, title (with an optional trailing chip on
 /// its line), subtitle, and an optional trailing icon.
 QPushButton* card(const QString& objectName, const QIcon& leading, const QString& title,
-                  QWidget* chip, const QString& subtitle, const QIcon& trailing,
-                  QWidget* parent) {
+                  QWidget* chip, const QString& subtitle, const QIcon& trailing, QWidget* parent) {
     auto* button = new CardButton(parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
@@ -165,14 +164,15 @@ PrinterSelectionSheet::PrinterSelectionSheet(AppScope& scope, Order order, bool 
     , languageCode_(std::move(languageCode))
     , scriptCode_(std::move(scriptCode)) {
     setObjectName(QStringLiteral("printer_selection_content"));
-    setStyleSheet(QStringLiteral("QPushButton[printerCard=\"true\"] { background: %1; border: 1px "
-                                 "solid %2; border-radius: 12px; padding: 0; min-height: 0; text-align: left; }"
-                                 "QPushButton[printerCard=\"true\"]:hover { background: %3; }"
-                                 "QPushButton[printerCard=\"true\"]:pressed { background: %4; }")
-                      .arg(ui::cssColor(colors().surfaceContainerLow),
-                           ui::cssColor(colors().outlineVariant),
-                           ui::cssColor(colors().surfaceContainer),
-                           ui::cssColor(colors().surfaceContainerHigh)));
+    setStyleSheet(
+        QStringLiteral(
+            "QPushButton[printerCard=\"true\"] { background: %1; border: 1px "
+            "solid %2; border-radius: 12px; padding: 0; min-height: 0; text-align: left; }"
+            "QPushButton[printerCard=\"true\"]:hover { background: %3; }"
+            "QPushButton[printerCard=\"true\"]:pressed { background: %4; }")
+            .arg(ui::cssColor(colors().surfaceContainerLow), ui::cssColor(colors().outlineVariant),
+                 ui::cssColor(colors().surfaceContainer),
+                 ui::cssColor(colors().surfaceContainerHigh)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(10);
@@ -183,14 +183,15 @@ PrinterSelectionSheet::PrinterSelectionSheet(AppScope& scope, Order order, bool 
     local->setContentsMargins(0, 4, 0, 4);
     local->setSpacing(8);
     local->addWidget(caption(QStringLiteral("本机设备"), localSection_));
-    QPushButton* localCard =
-        card(QStringLiteral("printer_sheet_local"),
-             MaterialIcon::icon(MaterialIcon::Print, colors().primary), QStringLiteral("本机打印机"),
-             greenChip(QStringLiteral("当前设备")), QStringLiteral("直接通过本终端连接的打印机出票"),
-             MaterialIcon::icon(MaterialIcon::CheckCircle, QColor::fromRgba(ui::MaterialColors::green)),
-             localSection_);
-    QObject::connect(localCard, &QPushButton::clicked, this,
-                     [this] { choose(Choice{Choice::Kind::Local, {}, {}, {}}.toVariant()); });
+    QPushButton* localCard = card(
+        QStringLiteral("printer_sheet_local"),
+        MaterialIcon::icon(MaterialIcon::Print, colors().primary), QStringLiteral("本机打印机"),
+        greenChip(QStringLiteral("当前设备")), QStringLiteral("直接通过本终端连接的打印机出票"),
+        MaterialIcon::icon(MaterialIcon::CheckCircle, QColor::fromRgba(ui::MaterialColors::green)),
+        localSection_);
+    QObject::connect(localCard, &QPushButton::clicked, this, [this] {
+        choose(Choice{Choice::Kind::Local, {}, {}, {}}.toVariant());
+    });
     local->addWidget(localCard);
     column->addWidget(localSection_);
 
@@ -230,7 +231,8 @@ QWidget* PrinterSelectionSheet::buildHeader() {
     column->setSpacing(10);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(iconLabel(MaterialIcon::icon(MaterialIcon::Print, colors().primary), 32, header));
+    row->addWidget(
+        iconLabel(MaterialIcon::icon(MaterialIcon::Print, colors().primary), 32, header));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(QStringLiteral("选择打印设备"), header);
@@ -258,8 +260,8 @@ QWidget* PrinterSelectionSheet::buildHeader() {
     column->addLayout(row);
     auto* rule = new QFrame(header);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("QFrame { color: %1; }")
-                            .arg(ui::cssColor(colors().outlineVariant)));
+    rule->setStyleSheet(
+        QStringLiteral("QFrame { color: %1; }").arg(ui::cssColor(colors().outlineVariant)));
     column->addWidget(rule);
     return header;
 }
@@ -314,8 +316,8 @@ QWidget* PrinterSelectionSheet::buildBroadcastSection() {
     column->addWidget(entries);
     QObject::connect(toggle, &QToolButton::toggled, this, [this, entries, toggle](bool open) {
         entries->setVisible(open);
-        toggle->setIcon(MaterialIcon::icon(open ? MaterialIcon::ChevronUp : MaterialIcon::ChevronDown,
-                                           colors().onSurfaceVariant));
+        toggle->setIcon(MaterialIcon::icon(
+            open ? MaterialIcon::ChevronUp : MaterialIcon::ChevronDown, colors().onSurfaceVariant));
         if (ui::BottomSheet* sheet = ui::BottomSheet::of(this))
             sheet->updateGeometry();
     });
@@ -333,17 +335,17 @@ void PrinterSelectionSheet::refresh() {
         none->setObjectName(QStringLiteral("printer_sheet_no_nodes"));
         none->setAlignment(Qt::AlignCenter);
         none->setMinimumHeight(56);
-        none->setStyleSheet(QStringLiteral("QLabel { color: %1; }")
-                                .arg(ui::cssColor(colors().onSurfaceVariant)));
+        none->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; }").arg(ui::cssColor(colors().onSurfaceVariant)));
         nodesLayout_->addWidget(none);
         return;
     }
     for (const OnlinePrinterDevice& node : nodes) {
-        QPushButton* entry =
-            card(QStringLiteral("printer_sheet_node_") + node.deviceId,
-                 pointOfSaleIcon(roleColor(node.role)), node.deviceName, nullptr,
-                 node.printerName.value_or(QStringLiteral("热敏打印机")) + QStringLiteral(" · 在线"),
-                 MaterialIcon::icon(MaterialIcon::ChevronRight, colors().onSurfaceVariant), this);
+        QPushButton* entry = card(
+            QStringLiteral("printer_sheet_node_") + node.deviceId,
+            pointOfSaleIcon(roleColor(node.role)), node.deviceName, nullptr,
+            node.printerName.value_or(QStringLiteral("热敏打印机")) + QStringLiteral(" · 在线"),
+            MaterialIcon::icon(MaterialIcon::ChevronRight, colors().onSurfaceVariant), this);
         const Choice choice{Choice::Kind::Node, node, {}, {}};
         QObject::connect(entry, &QPushButton::clicked, this,
                          [this, choice] { choose(choice.toVariant()); });

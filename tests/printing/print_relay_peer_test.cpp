@@ -68,9 +68,9 @@ protected:
 
         // The node: a printer under its device folder, remembered from an
         // earlier start, so it connects at once and registers.
-        node = std::make_unique<Terminal>(path("node"), peer.baseUrl(),
-                                          QStringLiteral("dev_node0001"),
-                                          QStringLiteral("收银台一号"));
+        node =
+            std::make_unique<Terminal>(path("node"), peer.baseUrl(), QStringLiteral("dev_node0001"),
+                                       QStringLiteral("收银台一号"));
         device = node->deviceRoot + QStringLiteral("/usb/lp0");
         QDir().mkpath(node->deviceRoot + QStringLiteral("/usb"));
         QFile file(device);
@@ -143,7 +143,8 @@ TEST_F(PrintRelayPeerTest, ABillAskedForByAnotherTerminalPrintsAtTheNode) {
               R"("targetRole":"cashier","printType":"bill","operatorName":"服务员",)"
               R"("overrideLang":"ja","overrideScript":null,"categoriesFilter":null}])");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return feedback.size() == 2; }, kWaitMs)) << feedback.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feedback.size() == 2; }, kWaitMs))
+        << feedback.join('\n').toStdString();
     EXPECT_EQ(feedback[0], QStringLiteral("已向 收银台一号 发送远程打印指令 (单号 #1024)"));
     EXPECT_EQ(feedback[1], QStringLiteral("✅ 已在 [收银台一号] 成功出单 (单号 #1024)"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -188,21 +189,28 @@ TEST_F(PrintRelayPeerTest, ARepeatWithinFiveSecondsIsIgnoredAndTheNextWindowPrin
                     {"requestedBySocketId", askerSid},
                     {"timestamp", time}};
     };
+    Clock::Fixed now(DateTime::local(2025, 3, 1, 19, 0)); // the same bill each time
     LogCapture log;
     peer.emitTo(nodeClient, "remote_print_request", relayed("2025-03-01T10:00:00.000Z"));
     peer.emitTo(nodeClient, "remote_print_request", relayed("2025-03-01T10:00:04.900Z"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return feedback.size() == 1; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return log.contains(QStringLiteral("Dropping duplicate remote print request: "
-                                                 "remote_1024_bill_cashier_dev_node0001_")); },
+        [&] {
+            return log.contains(QStringLiteral("Dropping duplicate remote print request: "
+                                               "remote_1024_bill_cashier_dev_node0001_"));
+        },
         kWaitMs));
     EXPECT_EQ(peer.eventsNamed("remote_print_ack").size(), 1u) << "the repeat is not acknowledged";
+    const qsizetype oneJob = deviceBytes().size();
+    ASSERT_GT(oneJob, 0);
 
     peer.emitTo(nodeClient, "remote_print_request", relayed("2025-03-01T10:00:05.000Z"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return feedback.size() == 2; }, kWaitMs));
     EXPECT_EQ(feedback[1], QStringLiteral("✅ 已在 [收银台一号] 成功出单 (单号 #1024)"));
     EXPECT_EQ(peer.eventsNamed("remote_print_ack").size(), 2u);
-    EXPECT_EQ(deviceBytes().left(2), QByteArray("\x1b\x40", 2));
+    const QByteArray written = deviceBytes();
+    EXPECT_EQ(written.size(), 2 * oneJob) << "two jobs reached the device, the repeat did not";
+    EXPECT_TRUE(written.left(oneJob) == written.mid(oneJob));
 }
 
 TEST_F(PrintRelayPeerTest, APrintThatFailsAtTheNodeReachesTheAskerAsAnError) {

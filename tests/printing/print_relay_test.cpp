@@ -47,9 +47,11 @@ TEST(OnlinePrinterDevice, ReadsLenientlyWithItsDefaults) {
         {"neither key: not connected, unknown name and role",
          Json::object(),
          {"", "未知设备", "unknown", std::nullopt, false}},
-        {"either key true connects", {{"isConnected", false}, {"isReady", true}},
+        {"either key true connects",
+         {{"isConnected", false}, {"isReady", true}},
          {"", "未知设备", "unknown", std::nullopt, true}},
-        {"only the truth value true counts", {{"isConnected", "true"}, {"isReady", 1}},
+        {"only the truth value true counts",
+         {{"isConnected", "true"}, {"isReady", 1}},
          {"", "未知设备", "unknown", std::nullopt, false}},
         {"values in their text form",
          {{"deviceId", 42}, {"deviceName", "K"}, {"role", "kitchen"}, {"printerName", "P"}},
@@ -68,12 +70,15 @@ TEST(OnlinePrinterDevice, ReadsLenientlyWithItsDefaults) {
 
 TEST_F(PrintRelayTest, TheNodeListKeepsObjectsAndNeverListsThisTerminal) {
     LogCapture log;
-    socket->listNodes({node("dev_k1", "后厨一号", "kitchen"), "stray text", 7,
+    socket->listNodes({node("dev_k1", "后厨一号", "kitchen"),
+                       "stray text",
+                       7,
                        node("dev_self0001", "收银台一号", "cashier"),
                        {{"deviceId", "dev_off"}, {"isConnected", false}}});
     EXPECT_EQ(notifications, 1);
     ASSERT_EQ(socket->onlinePrinters().size(), 3);
-    EXPECT_TRUE(log.contains(QStringLiteral("🖨️ [Socket] Updated online printers: 3 available")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("🖨️ [Socket] Updated online printers: 3 available")));
     const QList<OnlinePrinterDevice> others = socket->remotePrinters();
     ASSERT_EQ(others.size(), 2);
     EXPECT_EQ(others[0].deviceId, QStringLiteral("dev_k1"));
@@ -95,29 +100,51 @@ TEST_F(PrintRelayTest, AnswersToAJobBecomeFeedbackOrErrorTexts) {
         QString error;    // empty: none
     };
     const Case cases[] = {
-        {"sent to a named node", "remote_print_sent",
+        {"sent to a named node",
+         "remote_print_sent",
          {{"targetDeviceName", "前台收银机"}, {"targetRole", "cashier"}, {"orderId", "1024"}},
-         "已向 前台收银机 发送远程打印指令 (单号 #1024)", ""},
-        {"sent to the kitchen role, no name", "remote_print_sent",
+         "已向 前台收银机 发送远程打印指令 (单号 #1024)",
+         ""},
+        {"sent to the kitchen role, no name",
+         "remote_print_sent",
          {{"targetRole", "kitchen"}, {"orderId", 88}},
-         "已向 厨房 发送远程打印指令 (单号 #88)", ""},
+         "已向 厨房 发送远程打印指令 (单号 #88)",
+         ""},
         {"no role: the cashier", "remote_print_sent", Json::object(),
          "已向 收银台 发送远程打印指令 (单号 #)", ""},
-        {"another role names itself", "remote_print_sent", {{"targetRole", "drink"}},
-         "已向 drink 发送远程打印指令 (单号 #)", ""},
-        {"relay error with its message", "remote_print_error", {{"message", "Order not found"}},
-         "", "Order not found"},
+        {"another role names itself",
+         "remote_print_sent",
+         {{"targetRole", "drink"}},
+         "已向 drink 发送远程打印指令 (单号 #)",
+         ""},
+        {"relay error with its message",
+         "remote_print_error",
+         {{"message", "Order not found"}},
+         "",
+         "Order not found"},
         {"relay error without a message", "remote_print_error", Json::object(), "", "远程打印失败"},
-        {"printed", "remote_print_feedback",
+        {"printed",
+         "remote_print_feedback",
          {{"orderId", "1024"}, {"success", true}, {"deviceName", "后厨一号"}},
-         "✅ 已在 [后厨一号] 成功出单 (单号 #1024)", ""},
-        {"failed with a reason", "remote_print_feedback",
-         {{"orderId", "1024"}, {"success", false}, {"error", "Printer not connected"},
+         "✅ 已在 [后厨一号] 成功出单 (单号 #1024)",
+         ""},
+        {"failed with a reason",
+         "remote_print_feedback",
+         {{"orderId", "1024"},
+          {"success", false},
+          {"error", "Printer not connected"},
           {"deviceName", "后厨一号"}},
-         "", "❌ 在 [后厨一号] 打印失败: Printer not connected"},
-        {"success missing, no reason, no name", "remote_print_feedback", {{"orderId", "1"}}, "",
+         "",
+         "❌ 在 [后厨一号] 打印失败: Printer not connected"},
+        {"success missing, no reason, no name",
+         "remote_print_feedback",
+         {{"orderId", "1"}},
+         "",
          "❌ 在 [目标设备] 打印失败: 未知错误"},
-        {"success as text is no success", "remote_print_feedback", {{"success", "true"}}, "",
+        {"success as text is no success",
+         "remote_print_feedback",
+         {{"success", "true"}},
+         "",
          "❌ 在 [目标设备] 打印失败: 未知错误"},
         {"a malformed answer says nothing", "remote_print_feedback", Json("oops"), "", ""},
         {"a malformed sent says nothing", "remote_print_sent", Json::array({1}), "", ""},
@@ -137,9 +164,9 @@ TEST_F(PrintRelayTest, AnswersToAJobBecomeFeedbackOrErrorTexts) {
 
 TEST_F(PrintRelayTest, RelayedJobsReadWithTheirDefaults) {
     Clock::Fixed now(DateTime::local(2025, 3, 1, 20, 0));
-    socket->feed("remote_print_request",
-                 {{"order", {{"id", "9"}, {"tableId", "3"}}}, {"requestedBy", "x"},
-                  {"timestamp", "yesterday"}});
+    socket->feed("remote_print_request", {{"order", {{"id", "9"}, {"tableId", "3"}}},
+                                          {"requestedBy", "x"},
+                                          {"timestamp", "yesterday"}});
     socket->feed("remote_print_request", {{"order", "not an object"},
                                           {"targetDeviceId", "dev_k1"},
                                           {"targetRole", "kitchen"},

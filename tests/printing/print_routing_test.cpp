@@ -107,7 +107,8 @@ TEST_F(PrintRoutingTest, WithoutAnyPrinterItAsksForTheListAndWarns) {
     EXPECT_TRUE(route(dineInOrder(), false));
     EXPECT_EQ(socket->refreshCalls, 1);
     EXPECT_EQ(snackText(),
-              QStringLiteral("⚠️ 未检测到可用的在线打印机，请检查打印机连接或开启收银机"));
+              QStringLiteral("⚠️ "
+                             "未检测到可用的在线打印机，请检查打印机连接或开启收银机"));
     EXPECT_EQ(snackKind(), SnackKind::Warning);
     EXPECT_EQ(snackDuration(), 3000);
     EXPECT_TRUE(printer->prints.empty());
@@ -117,8 +118,8 @@ TEST_F(PrintRoutingTest, WithoutAnyPrinterItAsksForTheListAndWarns) {
 TEST_F(PrintRoutingTest, TheOneOnlineNodeGetsTheJobInTheScreensLanguage) {
     uiLocale = QLocale(QStringLiteral("zh_Hant_TW"));
     showScreen(false);
-    socket->listNodes({node("dev_self0001", "收银台一号", "cashier"),
-                       node("dev_k1", "后厨一号", "kitchen")});
+    socket->listNodes(
+        {node("dev_self0001", "收银台一号", "cashier"), node("dev_k1", "后厨一号", "kitchen")});
     socket->sendsSucceed = true;
     Order order = dineInOrder();
     order.languageCode = QStringLiteral("ja");
@@ -167,8 +168,8 @@ TEST_F(PrintRoutingTest, ForcedSelectionShowsTheLocalPrinterFirstAndPrintsThereQ
 
 TEST_F(PrintRoutingTest, SeveralNodesOpenTheSheetWhichFollowsTheListAndSendsTheChoice) {
     showScreen(false);
-    socket->listNodes({node("dev_c1", "前台收银机", "cashier"),
-                       node("dev_k1", "后厨一号", "kitchen")});
+    socket->listNodes(
+        {node("dev_c1", "前台收银机", "cashier"), node("dev_k1", "后厨一号", "kitchen")});
     socket->sendsSucceed = true;
     Order takeaway = platformTakeawayOrder();
     takeaway.tableId = QString();
@@ -181,8 +182,11 @@ TEST_F(PrintRoutingTest, SeveralNodesOpenTheSheetWhichFollowsTheListAndSendsTheC
     ASSERT_TRUE(control(QStringLiteral("printer_sheet_node_dev_k1")));
 
     // A node that comes online shows while the sheet is open.
-    socket->listNodes({node("dev_c1", "前台收银机", "cashier"), node("dev_k1", "后厨一号", "kitchen"),
-                       {{"deviceId", "dev_b1"}, {"deviceName", "吧台"}, {"role", "drink"},
+    socket->listNodes({node("dev_c1", "前台收银机", "cashier"),
+                       node("dev_k1", "后厨一号", "kitchen"),
+                       {{"deviceId", "dev_b1"},
+                        {"deviceName", "吧台"},
+                        {"role", "drink"},
                         {"isConnected", true}}});
     settle();
     ASSERT_TRUE(control(QStringLiteral("printer_sheet_node_dev_b1")));

@@ -7,8 +7,8 @@
 #include "app_scope.h"
 #include "platform/preference_store.h"
 #include "receipt_fixtures.h"
-#include "services/printing_handler.h"
 #include "services/locale_provider.h"
+#include "services/printing_handler.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
 #include "support/fake_plugins.h"
@@ -41,7 +41,8 @@ public:
         }
     };
 
-    explicit FakePrintingHandler(ChangeCallback onChanged) : onChanged_(std::move(onChanged)) {}
+    explicit FakePrintingHandler(ChangeCallback onChanged)
+        : onChanged_(std::move(onChanged)) {}
 
     const QStringList& devices() const override { return devices_; }
     std::optional<QString> connectedDevice() const override { return connected_; }
@@ -74,9 +75,9 @@ public:
                            const std::optional<QString>& operatorName,
                            const std::optional<QString>& languageCode,
                            const std::optional<QString>& scriptCode, PrintDone done) override {
-        record({true, order, buffetItemIds, categoriesFilter, operatorName, languageCode,
-                scriptCode},
-               std::move(done));
+        record(
+            {true, order, buffetItemIds, categoriesFilter, operatorName, languageCode, scriptCode},
+            std::move(done));
     }
     QByteArray getReceiptImage(const ReceiptRequest&) override { return QByteArrayLiteral("png"); }
 
@@ -97,9 +98,9 @@ private:
     }
     void record(Print print, PrintDone done) {
         prints.push_back(std::move(print));
-        const PrintOutcome outcome = connected_ ? nextOutcome
-                                                : PrintOutcome::failure(
-                                                      QStringLiteral("Printer not connected"));
+        const PrintOutcome outcome =
+            connected_ ? nextOutcome
+                       : PrintOutcome::failure(QStringLiteral("Printer not connected"));
         QTimer::singleShot(0, &context_, [done = std::move(done), outcome] {
             if (done)
                 done(outcome);
@@ -207,8 +208,11 @@ protected:
 
 /// A printer node object as the store lists it.
 inline nlohmann::ordered_json node(const char* id, const char* name, const char* role) {
-    return {{"deviceId", id}, {"deviceName", name}, {"role", role},
-            {"printerName", "热敏小票机"}, {"isConnected", true}};
+    return {{"deviceId", id},
+            {"deviceName", name},
+            {"role", role},
+            {"printerName", "热敏小票机"},
+            {"isConnected", true}};
 }
 
 } // namespace talvorin::test

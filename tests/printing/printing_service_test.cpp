@@ -128,7 +128,8 @@ TEST_F(PrintServiceTest, AutomaticKitchenPrintingPrintsEachVersionOfAnOrderOnce)
         c.apply(order);
         Q_EMIT socket->orderReceivedStream(order);
         settle();
-        EXPECT_EQ(printer->prints.size(), before + 1) << "a change of " << c.what << " prints again";
+        EXPECT_EQ(printer->prints.size(), before + 1)
+            << "a change of " << c.what << " prints again";
     }
 
     // A repeated broadcast without new lines prints every kitchen line.
@@ -282,7 +283,8 @@ TEST_F(PrintServiceTest, RelayedJobsCarryTheirLanguageAndTheBuffetIds) {
     socket->feed("store_status", {{"buffet", {{"itemIds", {12, "9"}}}}});
     socket->feed("remote_print_request",
                  job({{"overrideLang", "ja"}, {"overrideScript", nullptr}}));
-    socket->feed("remote_print_request", job({{"overrideLang", "zh"}, {"overrideScript", "Hant"},
+    socket->feed("remote_print_request", job({{"overrideLang", "zh"},
+                                              {"overrideScript", "Hant"},
                                               {"targetDeviceId", "dev_self0001"}}));
     settle();
     ASSERT_EQ(printer->prints.size(), 2u);
@@ -306,7 +308,8 @@ TEST_F(PrintServiceTest, ARepeatWithinTheSameFiveSecondsIsDropped) {
               1);
 
     socket->feed("remote_print_request", job({}, "2025-03-01T09:00:05.000Z"));
-    socket->feed("remote_print_request", job({{"printType", "kitchen"}}, "2025-03-01T09:00:05.100Z"));
+    socket->feed("remote_print_request",
+                 job({{"printType", "kitchen"}}, "2025-03-01T09:00:05.100Z"));
     settle();
     EXPECT_EQ(printer->prints.size(), 3u) << "the next window, and another print type, print";
 }
@@ -318,7 +321,8 @@ TEST_F(PrintServiceTest, JobsThatAreNotExecutedGetNoAcknowledgement) {
     socket->feed("remote_print_request", job({}));
     settle();
     EXPECT_TRUE(printer->prints.empty());
-    EXPECT_TRUE(log.contains(QStringLiteral("Remote print request ignored: printer not connected")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Remote print request ignored: printer not connected")));
 
     printer->plugIn();
     Order drinks = dineInOrder();
@@ -328,9 +332,9 @@ TEST_F(PrintServiceTest, JobsThatAreNotExecutedGetNoAcknowledgement) {
     socket->feed("remote_print_request", kitchenJob);
     settle();
     EXPECT_TRUE(printer->prints.empty());
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "🖨️ [PrintingService] Remote kitchen print skipped: Order #1024 has no kitchen items (< "
-        "300)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("🖨️ [PrintingService] Remote kitchen print "
+                                            "skipped: Order #1024 has no kitchen items (< "
+                                            "300)")));
 
     socket->feed("remote_print_request", job({{"requestedBySocketId", nullptr}}));
     settle();
@@ -357,8 +361,7 @@ TEST_F(PrintServiceTest, PreviewsAndLocalPrintsTakeTheCurrentBuffetIds) {
     socket->feed("store_status", {{"buffet", {{"itemIds", {"12"}}}}});
     EXPECT_EQ(printing.currentBuffetItemIds(), QStringList{"12"});
     printing.printOrder(buffetOrder(), QStringLiteral("Yui"), QStringLiteral("en"), std::nullopt);
-    printing.printOrder(buffetOrder(), std::nullopt, std::nullopt, std::nullopt,
-                        QStringList{"9"});
+    printing.printOrder(buffetOrder(), std::nullopt, std::nullopt, std::nullopt, QStringList{"9"});
     printing.printKitchenOrder(buffetOrder(), std::nullopt, QStringLiteral("ja"), std::nullopt,
                                QStringList{"Appetizers"});
     ASSERT_EQ(printer->prints.size(), 3u);
@@ -366,9 +369,9 @@ TEST_F(PrintServiceTest, PreviewsAndLocalPrintsTakeTheCurrentBuffetIds) {
     EXPECT_EQ(printer->prints[1].buffetItemIds, QStringList{"9"});
     EXPECT_EQ(printer->prints[2].buffetItemIds, QStringList{"12"});
     EXPECT_EQ(printer->prints[2].categoriesFilter, QStringList{"Appetizers"});
-    EXPECT_EQ(printing.getReceiptImage(buffetOrder(), false, std::nullopt, std::nullopt,
-                                       std::nullopt),
-              QByteArrayLiteral("png"));
+    EXPECT_EQ(
+        printing.getReceiptImage(buffetOrder(), false, std::nullopt, std::nullopt, std::nullopt),
+        QByteArrayLiteral("png"));
 }
 
 } // namespace
