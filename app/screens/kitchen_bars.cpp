@@ -45,9 +45,8 @@ QLabel* counterChip(QWidget* parent, const QString& name) {
     return label;
 }
 
-void setCounter(QLabel* label, const QString& text, int number, QRgb fg, QRgb bg) {
+void styleCounter(QLabel* label, QRgb fg, QRgb bg) {
     const QColor f(fg);
-    label->setText(QStringLiteral("%1&nbsp;&nbsp;<b>%2</b>").arg(text.toHtmlEscaped()).arg(number));
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid "
                                         "rgba(%3,%4,%5,90); border-radius: 8px; padding: 4px 10px; "
                                         "font-size: 14px; }")
@@ -55,6 +54,13 @@ void setCounter(QLabel* label, const QString& text, int number, QRgb fg, QRgb bg
                              .arg(f.red())
                              .arg(f.green())
                              .arg(f.blue()));
+}
+
+void setCounter(QLabel* label, const QString& text, int number) {
+    const QString shown =
+        QStringLiteral("%1&nbsp;&nbsp;<b>%2</b>").arg(text.toHtmlEscaped()).arg(number);
+    if (label->text() != shown)
+        label->setText(shown);
 }
 
 } // namespace
@@ -75,6 +81,9 @@ KitchenTopBar::KitchenTopBar(QWidget* parent)
     waiting_ = counterChip(this, QStringLiteral("kitchen_counter_waiting"));
     preparing_ = counterChip(this, QStringLiteral("kitchen_counter_preparing"));
     finished_ = counterChip(this, QStringLiteral("kitchen_counter_finished"));
+    styleCounter(waiting_, kOrange800, kOrange50);
+    styleCounter(preparing_, kBlue800, kBlue50);
+    styleCounter(finished_, kGreen800, kGreen50);
     row->addWidget(icon_);
     row->addWidget(title_, 1);
     row->addWidget(waiting_);
@@ -95,11 +104,13 @@ void KitchenTopBar::set(const QString& stationRole, const kitchen::Counters& cou
                                            drink ? QColor(kBlue) : QColor(kOrange900))
                              .pixmap(26, 26));
     }
-    title_->setText(drink ? l10n.barCounter() : l10n.kitchenTitle());
+    const QString title = drink ? l10n.barCounter() : l10n.kitchenTitle();
+    if (title_->text() != title)
+        title_->setText(title);
     counters_ = counters;
-    setCounter(waiting_, QStringLiteral("待出餐"), counters.waiting, kOrange800, kOrange50);
-    setCounter(preparing_, QStringLiteral("制作中"), counters.preparing, kBlue800, kBlue50);
-    setCounter(finished_, QStringLiteral("近出餐"), counters.finished, kGreen800, kGreen50);
+    setCounter(waiting_, QStringLiteral("待出餐"), counters.waiting);
+    setCounter(preparing_, QStringLiteral("制作中"), counters.preparing);
+    setCounter(finished_, QStringLiteral("近出餐"), counters.finished);
 }
 
 void KitchenTopBar::paintEvent(QPaintEvent*) {
@@ -120,15 +131,20 @@ void KitchenBatchChip::setLook(const Look& look) {
     if (look == look_)
         return;
     const bool resized = look.name != look_.name || look.badge != look_.badge ||
-                         look.tables != look_.tables || look.flame != look_.flame;
+                         look.tables != look_.tables || look.flame != look_.flame ||
+                         look.selected != look_.selected || look.title != look_.title;
     look_ = look;
     setText(look.name);
-    if (resized)
+    if (resized) {
+        sizeHint_ = QSize();
         updateGeometry();
+    }
     update();
 }
 
 QSize KitchenBatchChip::sizeHint() const {
+    if (sizeHint_.isValid())
+        return sizeHint_;
     const QFontMetrics name(customerFont(13, look_.title || look_.selected));
     const QFontMetrics bold(customerFont(12, true));
     int w = 12;
@@ -139,7 +155,8 @@ QSize KitchenBatchChip::sizeHint() const {
         w += 6 + bold.horizontalAdvance(look_.badge) + 12;
     if (!look_.tables.isEmpty())
         w += 4 + bold.horizontalAdvance(look_.tables);
-    return {w + 12, kChipHeight};
+    sizeHint_ = QSize(w + 12, kChipHeight);
+    return sizeHint_;
 }
 
 void KitchenBatchChip::paintEvent(QPaintEvent*) {

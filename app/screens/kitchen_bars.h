@@ -63,6 +63,7 @@ protected:
 
 private:
     Look look_;
+    mutable QSize sizeHint_; // computed once per look
 };
 
 /// The dish batch bar: a title chip, the All chip with the total, and one

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -85,6 +86,33 @@ QColor overWhite(QRgb colour, double opacity) {
     return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
 }
 
+/// Paints an icon from a cache of pixmaps: the cards draw the same dozen
+/// icons over and over, and some of them are rendered through an image.
+void paintIcon(QPainter& p, const QRectF& rect, KitchenIcon::Kind kind, const QColor& color) {
+    static QHash<QString, QPixmap> cache;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize size = (rect.size() * dpr).toSize();
+    const QString key = QStringLiteral("%1/%2/%3x%4")
+                            .arg(int(kind))
+                            .arg(color.rgba())
+                            .arg(size.width())
+                            .arg(size.height());
+    auto found = cache.constFind(key);
+    if (found == cache.cend()) {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            KitchenIcon::paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), kind, color);
+        }
+        pixmap.setDevicePixelRatio(dpr);
+        if (cache.size() > 256)
+            cache.clear();
+        found = cache.insert(key, pixmap);
+    }
+    p.drawPixmap(rect.topLeft(), *found);
+}
+
 /// Paints a rounded chip with optional leading icon; returns its width.
 qreal paintChip(QPainter& p, const QPointF& topLeft, qreal maxWidth, const QString& text,
                 const QFont& font, const QColor& fg, const QColor& bg, const QColor& border,
@@ -101,8 +129,7 @@ qreal paintChip(QPainter& p, const QPointF& topLeft, qreal maxWidth, const QStri
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     qreal x = box.left() + 8;
     if (icon) {
-        KitchenIcon::paint(p, QRectF(x, box.center().y() - iconSide / 2, iconSide, iconSide), *icon,
-                           fg);
+        paintIcon(p, QRectF(x, box.center().y() - iconSide / 2, iconSide, iconSide), *icon, fg);
         x += iconSide + 4;
     }
     p.setFont(font);
@@ -167,6 +194,7 @@ void KitchenCardModel::setCards(std::vector<KitchenDishGroup> next) {
             --first;
         beginRemoveRows({}, first, i);
         cards_.erase(cards_.begin() + first, cards_.begin() + i + 1);
+        revisions_.erase(revisions_.begin() + first, revisions_.begin() + i + 1);
         endRemoveRows();
         lastChanges_.removed += i - first + 1;
         i = first;
@@ -186,11 +214,14 @@ void KitchenCardModel::setCards(std::vector<KitchenDishGroup> next) {
             if (from >= 0) {
                 beginMoveRows({}, from, from, {}, i);
                 std::rotate(cards_.begin() + i, cards_.begin() + from, cards_.begin() + from + 1);
+                std::rotate(revisions_.begin() + i, revisions_.begin() + from,
+                            revisions_.begin() + from + 1);
                 endMoveRows();
                 ++lastChanges_.moved;
             } else {
                 beginInsertRows({}, i, i);
                 cards_.insert(cards_.begin() + i, std::move(wanted));
+                revisions_.insert(revisions_.begin() + i, ++lastRevision_);
                 endInsertRows();
                 ++lastChanges_.inserted;
                 continue;
@@ -199,6 +230,7 @@ void KitchenCardModel::setCards(std::vector<KitchenDishGroup> next) {
         KitchenDishGroup& shown = cards_[std::size_t(i)];
         if (!(shown == wanted)) {
             shown = std::move(wanted);
+            revisions_[std::size_t(i)] = ++lastRevision_;
             const QModelIndex at = index(i);
             Q_EMIT dataChanged(at, at);
             ++lastChanges_.changed;
@@ -245,7 +277,9 @@ KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGrou
 // ---- KitchenCardDelegate -----------------------------------------------------------
 
 KitchenCardDelegate::KitchenCardDelegate(QObject* parent)
-    : QStyledItemDelegate(parent) {}
+    : QStyledItemDelegate(parent) {
+    cache_.setMaxCost(kCacheKilobytes);
+}
 
 QSize KitchenCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     return size_;
@@ -256,10 +290,43 @@ void KitchenCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const auto* model = qobject_cast<const KitchenCardModel*>(index.model());
     if (!model || index.row() >= model->rowCount() || !model->l10n())
         return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    paintCard(*painter, option.rect, model->card(index.row()), *model);
-    painter->restore();
+    const KitchenDishGroup& card = model->card(index.row());
+    const bool busy = model->isBusy(card);
+    if (busy) { // the spinner turns: drawn afresh every time
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        paintCard(*painter, option.rect, card, *model);
+        painter->restore();
+        return;
+    }
+    // A card looks the same until it changes, its waited minutes change, or
+    // the language or size does: painted once into a picture and reused.
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const kitchen::CardState state = kitchen::cardState(card, model->now());
+    const QString key = card.key +
+                        QStringLiteral("|%1|%2|%3x%4|%5|")
+                            .arg(model->revision(index.row()))
+                            .arg(state.waitedMinutes)
+                            .arg(option.rect.width())
+                            .arg(option.rect.height())
+                            .arg(dpr) +
+                        model->locale().toString();
+    if (const QPixmap* cached = cache_.object(key)) {
+        painter->drawPixmap(option.rect.topLeft(), *cached);
+        return;
+    }
+    auto* pixmap = new QPixmap((QSizeF(option.rect.size()) * dpr).toSize());
+    pixmap->setDevicePixelRatio(dpr);
+    pixmap->fill(Qt::transparent);
+    {
+        QPainter p(pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(painter->font());
+        paintCard(p, QRect(QPoint(0, 0), option.rect.size()), card, *model);
+    }
+    painter->drawPixmap(option.rect.topLeft(), *pixmap);
+    const int kilobytes = int(pixmap->width() * pixmap->height() * 4 / 1024);
+    cache_.insert(key, pixmap, std::max(1, kilobytes));
 }
 
 void KitchenCardDelegate::paintCard(QPainter& p, const QRect& rect, const KitchenDishGroup& card,
@@ -327,7 +394,7 @@ void KitchenCardDelegate::paintCard(QPainter& p, const QRect& rect, const Kitche
                   smallFont, QColor(kTeal800), QColor(kTeal50), QColor(kTeal300), std::nullopt);
     const QColor clockColour = s.overdue ? QColor(kRed600) : QColor(kGrey600);
     qreal x = h.right() - rightWidth;
-    KitchenIcon::paint(p, QRectF(x, h.center().y() - 7, 14, 14), KitchenIcon::Clock, clockColour);
+    paintIcon(p, QRectF(x, h.center().y() - 7, 14, 14), KitchenIcon::Clock, clockColour);
     p.setFont(smallFont);
     p.setPen(clockColour);
     p.drawText(QRectF(x + 16, h.top(), clockWidth - 16, h.height()), Qt::AlignVCenter, clock);
@@ -348,7 +415,7 @@ void KitchenCardDelegate::paintCard(QPainter& p, const QRect& rect, const Kitche
     const KitchenIcon::Kind statusIcon = s.done        ? KitchenIcon::CheckCircle
                                          : s.preparing ? KitchenIcon::Cutlery
                                                        : KitchenIcon::PendingActions;
-    KitchenIcon::paint(p, QRectF(m.left(), m.top() + 1, 20, 20), statusIcon, statusColour);
+    paintIcon(p, QRectF(m.left(), m.top() + 1, 20, 20), statusIcon, statusColour);
     const QString qty = QStringLiteral("×") + QString::number(s.quantity);
     const QFont qtyFont = customerFont(14, true);
     const qreal qtyWidth = QFontMetricsF(qtyFont).horizontalAdvance(qty) + 14;
@@ -420,8 +487,7 @@ void KitchenCardDelegate::paintCard(QPainter& p, const QRect& rect, const Kitche
         const qreal tw = QFontMetricsF(buttonFont).horizontalAdvance(text);
         const qreal iconX = box.center().x() - (tw + (s.done ? 22 : 0)) / 2;
         if (s.done)
-            KitchenIcon::paint(p, QRectF(iconX, box.center().y() - 9, 18, 18), KitchenIcon::Check,
-                               fg);
+            paintIcon(p, QRectF(iconX, box.center().y() - 9, 18, 18), KitchenIcon::Check, fg);
         p.setPen(fg);
         p.drawText(QRectF(iconX + (s.done ? 22 : 0), box.top(), tw + 2, box.height()),
                    Qt::AlignVCenter | Qt::AlignLeft, text);
@@ -465,8 +531,7 @@ void KitchenCardDelegate::paintCard(QPainter& p, const QRect& rect, const Kitche
             if (busy)
                 paintSpinner(p, iconRect.center(), 7, fg, spinnerAngle_);
             else
-                KitchenIcon::paint(p, iconRect, outlined ? KitchenIcon::Play : KitchenIcon::Check,
-                                   fg);
+                paintIcon(p, iconRect, outlined ? KitchenIcon::Play : KitchenIcon::Check, fg);
             p.setPen(fg);
             p.drawText(QRectF(left + 22, r.top(), tw + 2, r.height()),
                        Qt::AlignVCenter | Qt::AlignLeft, lines.join(QLatin1Char('\n')));

@@ -4,7 +4,9 @@
 #include "screens/kitchen_cards.h"
 
 #include <QAbstractListModel>
+#include <QCache>
 #include <QListView>
+#include <QPixmap>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -33,6 +35,8 @@ public:
     void setCards(std::vector<KitchenDishGroup> cards);
     const std::vector<KitchenDishGroup>& cards() const { return cards_; }
     const KitchenDishGroup& card(int row) const { return cards_[std::size_t(row)]; }
+    /// Grows whenever the card in `row` is inserted or changed.
+    quint64 revision(int row) const { return revisions_[std::size_t(row)]; }
     /// The row of the card with this key, or -1.
     int rowOf(const QString& key) const;
 
@@ -54,6 +58,8 @@ public:
 
 private:
     std::vector<KitchenDishGroup> cards_;
+    std::vector<quint64> revisions_;
+    quint64 lastRevision_ = 0;
     DateTime now_;
     AppLocale locale_;
     const AppLocalizations* l10n_ = nullptr;
@@ -85,12 +91,15 @@ public:
     void setSpinnerAngle(int degrees) { spinnerAngle_ = degrees; }
 
     static constexpr int kCardHeight = 225;
+    /// Pictures of the cards last painted, up to this many kilobytes.
+    static constexpr int kCacheKilobytes = 48 * 1024;
 
 private:
     void paintCard(QPainter& p, const QRect& rect, const KitchenDishGroup& card,
                    const KitchenCardModel& model) const;
     QSize size_{360, kCardHeight};
     int spinnerAngle_ = 0;
+    mutable QCache<QString, QPixmap> cache_;
 };
 
 /// The card area: a grid of cards at most 360 pixels wide when the area is

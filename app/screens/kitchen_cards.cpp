@@ -162,6 +162,11 @@ std::vector<KitchenDishGroup> buildCards(const QList<Order>& orders, const QStri
                                          const DateTime& now) {
     std::vector<KitchenDishGroup> cards;
     QHash<QString, int> byKey;
+    qsizetype lines = 0;
+    for (const Order& order : orders)
+        lines += order.items.size();
+    byKey.reserve(lines);
+    cards.reserve(std::size_t(lines));
     const DateTime reservationLimit = now.add(Duration::seconds(kReservationLeadSeconds));
     for (const Order& order : orders) {
         if (order.status == OrderStatus::expired || order.status == OrderStatus::cancelled)
@@ -207,17 +212,26 @@ std::vector<KitchenDishGroup> buildCards(const QList<Order>& orders, const QStri
             joinNote(card, order.message);
         }
     }
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](const KitchenDishGroup& a, const KitchenDishGroup& b) {
-                         const DateTime& ta = a.reservationTime ? *a.reservationTime : a.time;
-                         const DateTime& tb = b.reservationTime ? *b.reservationTime : b.time;
-                         if (ta != tb)
-                             return ta < tb;
-                         if (const int c = QString::compare(a.tableId, b.tableId); c != 0)
-                             return c < 0;
-                         return QString::compare(a.menuItem.id, b.menuItem.id) < 0;
-                     });
-    return cards;
+    // Sorted through indices: a card is large, and is moved only once.
+    std::vector<int> order(cards.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&cards](int ia, int ib) {
+        const KitchenDishGroup& a = cards[std::size_t(ia)];
+        const KitchenDishGroup& b = cards[std::size_t(ib)];
+        const DateTime& ta = a.reservationTime ? *a.reservationTime : a.time;
+        const DateTime& tb = b.reservationTime ? *b.reservationTime : b.time;
+        if (ta != tb)
+            return ta < tb;
+        if (const int c = QString::compare(a.tableId, b.tableId); c != 0)
+            return c < 0;
+        return QString::compare(a.menuItem.id, b.menuItem.id) < 0;
+    });
+    std::vector<KitchenDishGroup> sorted;
+    sorted.reserve(cards.size());
+    for (int i : order)
+        sorted.push_back(std::move(cards[std::size_t(i)]));
+    return sorted;
 }
 
 QString busyKey(const KitchenDishGroup& card) {

@@ -37,6 +37,7 @@ namespace {
 constexpr QRgb kGrey = 0xFF9E9E9E;
 constexpr QRgb kGrey400 = 0xFFBDBDBD;
 constexpr int kFailureSnackMs = 4000;
+constexpr std::int64_t kRepaintAllSeconds = 5;
 
 /// The calls of one card command, run one after the other.
 struct CommandRun {
@@ -241,7 +242,18 @@ void KitchenScreen::refresh() {
     for (int i : filter.visible)
         visible.push_back(cards_[std::size_t(i)]);
     model_->setCards(std::move(visible));
-    view_->contextChanged();
+    // Changed cards repaint by themselves; every card (its waited minutes)
+    // when the busy keys or the language changed, and at most every few
+    // seconds for the clock.
+    const bool stale = !paintedAt_ ||
+                       now.difference(*paintedAt_).inSeconds() >= kRepaintAllSeconds ||
+                       now.isBefore(*paintedAt_);
+    if (stale || paintedBusy_ != busyKeys_ || !(paintedLocale_ == locale)) {
+        paintedAt_ = now;
+        paintedBusy_ = busyKeys_;
+        paintedLocale_ = locale;
+        view_->contextChanged();
+    }
     body_->setCurrentWidget(content_);
     Q_EMIT refreshed();
 }

@@ -118,6 +118,10 @@ private:
     QSet<QString> busyKeys_;
     std::optional<QString> selectedDishId_;
     QString emptyRole_;
+    // What every card was last painted with.
+    std::optional<DateTime> paintedAt_;
+    QSet<QString> paintedBusy_;
+    AppLocale paintedLocale_;
     int refreshCount_ = 0;
 };
 

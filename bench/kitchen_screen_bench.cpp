@@ -1,0 +1,180 @@
+// The kitchen display during a busy service: what one "order_status_updated"
+// costs on a display holding 300 live lines (60 orders of 5 lines on 30
+// tables), from the service's handler through the card rebuild and the model
+// update to the repaint of the cards in view; and the card building alone.
+// Offscreen, no store server. Figures only.
+#include "app_scope.h"
+#include "platform/clock.h"
+#include "platform/native_plugins.h"
+#include "platform/preference_store.h"
+#include "platform/ui/main_window_frame.h"
+#include "platform/ui/page_stack.h"
+#include "platform/ui/theme.h"
+#include "screens/kitchen_card_view.h"
+#include "screens/kitchen_cards.h"
+#include "screens/kitchen_screen.h"
+#include "services/locale_provider.h"
+#include "services/socket_service.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace talvorin;
+using Json = nlohmann::ordered_json;
+
+constexpr int kOrders = 60;
+constexpr int kLinesPerOrder = 5;
+
+class BenchSocketService : public SocketService {
+public:
+    using SocketService::SocketService;
+    void connect() override {}
+    void feed(const char* event, const Json& payload) { deliverEvent(event, payload); }
+};
+
+Json lineJson(int order, int line, const std::string& status) {
+    const std::string dish = std::to_string(100 + (order * 3 + line) % 24);
+    return Json{{"id", "l" + std::to_string(order) + "_" + std::to_string(line)},
+                {"menuItem",
+                 {{"id", dish},
+                  {"names", {{"en", "Dish " + dish}, {"zh", "菜品 " + dish}}},
+                  {"category", "Dishes"},
+                  {"price", 880.0}}},
+                {"selectedOptions", line == 2 ? Json{{"size", "L"}} : Json(nullptr)},
+                {"status", status},
+                {"finishedAt", nullptr},
+                {"operator", nullptr},
+                {"isTakeaway", false},
+                {"isDeducted", false},
+                {"createdAt", "2026-03-01T17:" + std::to_string(10 + order % 45) + ":00.000"}};
+}
+
+Json orderJson(int order, const std::string& firstLineStatus = "pending") {
+    Json items = Json::array();
+    for (int l = 0; l < kLinesPerOrder; ++l)
+        items.push_back(lineJson(order, l, l == 0 ? firstLineStatus : "pending"));
+    return Json{{"id", std::to_string(5000 + order)},
+                {"tableId", std::to_string(1 + order % 30)},
+                {"customerName", nullptr},
+                {"message", order % 4 == 0 ? Json("No coriander") : Json(nullptr)},
+                {"items", std::move(items)},
+                {"status", "pending"},
+                {"total", 4400.0},
+                {"createdAt", "2026-03-01T17:00:00.000"},
+                {"isPaid", false}};
+}
+
+struct Fixture {
+    Fixture()
+        : clock(DateTime::local(2026, 3, 1, 18, 0)) {
+        ui::Theme().apply(*qApp);
+        prefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
+        AppScope::Factories f;
+        f.socket = [this](AppScope& s) {
+            auto p = std::make_unique<BenchSocketService>(s);
+            socket = p.get();
+            return p;
+        };
+        f.locale = [](AppScope&) {
+            return std::make_unique<LocaleProvider>(LocaleProvider::Platform{
+                [] { return QList<QLocale>{QLocale(QStringLiteral("en_US"))}; },
+                [] { return QUrl(); }});
+        };
+        scope = std::make_unique<AppScope>(plugins, *prefs, f);
+        scope->socket();
+        frame = std::make_unique<ui::MainWindowFrame>();
+        frame->resize(1280, 800);
+        frame->show();
+        screen = new KitchenScreen(*scope, false, QStringLiteral("kitchen"));
+        frame->pageStack()->replaceRoot(screen);
+        Json orders = Json::array();
+        for (int i = 0; i < kOrders; ++i)
+            orders.push_back(orderJson(i));
+        socket->feed("initial_orders", orders);
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    Clock::Fixed clock;
+    QTemporaryDir dir;
+    NativePluginRegistry plugins;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<AppScope> scope;
+    BenchSocketService* socket = nullptr;
+    std::unique_ptr<ui::MainWindowFrame> frame;
+    KitchenScreen* screen = nullptr;
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+int liveLines(const Fixture& f) {
+    int lines = 0;
+    for (const KitchenDishGroup& card : f.screen->cards())
+        lines += card.quantity();
+    return lines;
+}
+
+// One line of an order in the middle of the list moves between pending and
+// preparing: its card splits from the table's card and joins again. The
+// figure covers the service's handler, the rebuild of every card, the model
+// update (a few rows) and the repaint of the cards in view.
+void BM_OrderStatusUpdatedOn300Lines(benchmark::State& state) {
+    Fixture& f = fixture();
+    const Json preparing = orderJson(kOrders / 2, "preparing");
+    const Json pending = orderJson(kOrders / 2, "pending");
+    const int before = f.screen->refreshCount();
+    bool flip = true;
+    double touched = 0;
+    for (auto _ : state) {
+        f.socket->feed("order_status_updated", flip ? preparing : pending);
+        f.settle();
+        flip = !flip;
+        const auto changes = f.screen->cardModel()->lastChanges();
+        touched += changes.inserted + changes.removed + changes.moved + changes.changed;
+    }
+    f.socket->feed("order_status_updated", pending);
+    f.settle();
+    state.counters["live_lines"] = liveLines(f);
+    state.counters["cards"] = double(f.screen->cards().size());
+    state.counters["refreshes_per_update"] =
+        double(f.screen->refreshCount() - before) / double(state.iterations());
+    state.counters["rows_touched_per_update"] = touched / double(state.iterations());
+}
+BENCHMARK(BM_OrderStatusUpdatedOn300Lines)->Unit(benchmark::kMicrosecond);
+
+// The card building alone over the same 300 lines (no widgets).
+void BM_BuildCards300Lines(benchmark::State& state) {
+    Fixture& f = fixture();
+    const DateTime now = Clock::now();
+    for (auto _ : state) {
+        auto cards = kitchen::buildCards(f.socket->orders(), QStringLiteral("kitchen"), now);
+        benchmark::DoNotOptimize(cards.data());
+    }
+}
+BENCHMARK(BM_BuildCards300Lines)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Talvorin"));
+    QApplication::setApplicationName(QStringLiteral("talvorin-bench"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
