@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -125,6 +126,10 @@ KitchenBatchChip::KitchenBatchChip(QWidget* parent)
     : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    transition_.setDuration(kTransitionMs);
+    transition_.setStartValue(0.0);
+    transition_.setEndValue(1.0);
+    connect(&transition_, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
 void KitchenBatchChip::setLook(const Look& look) {
@@ -133,6 +138,12 @@ void KitchenBatchChip::setLook(const Look& look) {
     const bool resized = look.name != look_.name || look.badge != look_.badge ||
                          look.tables != look_.tables || look.flame != look_.flame ||
                          look.selected != look_.selected || look.title != look_.title;
+    // A chip that is chosen or let go changes its colours over a moment.
+    if (look.selected != look_.selected && isVisible() && !look_.name.isEmpty()) {
+        from_ = look_;
+        transition_.stop();
+        transition_.start();
+    }
     look_ = look;
     setText(look.name);
     if (resized) {
@@ -159,42 +170,67 @@ QSize KitchenBatchChip::sizeHint() const {
     return sizeHint_;
 }
 
+KitchenBatchChip::Colors KitchenBatchChip::colorsFor(const Look& look) {
+    Colors c{QColor(kWhite), QColor(kGrey400), QColor(kGrey800), QColor(kDeepOrange), 1, 0};
+    if (look.title) {
+        c.fill = QColor(kBlueGrey800);
+        c.border = c.fill;
+        c.text = Qt::white;
+    } else if (look.allChip) {
+        if (look.selected) {
+            c.fill = QColor(kBlue700);
+            c.border = c.fill;
+            c.text = Qt::white;
+            c.glow = 1;
+        }
+    } else if (look.selected) {
+        c.fill = QColor(kOrange800);
+        c.border = c.fill;
+        c.text = Qt::white;
+        c.flame = QColor(kAmber);
+        c.borderWidth = 1.2;
+        c.glow = 1;
+    } else if (look.flame) {
+        c.fill = QColor(kOrange50);
+        c.border = QColor(kOrange300);
+        c.text = QColor(kOrange900);
+        c.borderWidth = 1.2;
+    } else {
+        c.border = QColor(kGrey300);
+    }
+    return c;
+}
+
+namespace {
+
+QColor mixColor(const QColor& a, const QColor& b, qreal t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+} // namespace
+
 void KitchenBatchChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill(kWhite), border(kGrey400), fg(kGrey800), flame(kDeepOrange);
-    qreal borderWidth = 1;
-    bool glow = false;
-    if (look_.title) {
-        fill = QColor(kBlueGrey800);
-        border = fill;
-        fg = Qt::white;
-    } else if (look_.allChip) {
-        if (look_.selected) {
-            fill = QColor(kBlue700);
-            border = fill;
-            fg = Qt::white;
-            glow = true;
-        }
-    } else if (look_.selected) {
-        fill = QColor(kOrange800);
-        border = fill;
-        fg = Qt::white;
-        flame = QColor(kAmber);
-        borderWidth = 1.2;
-        glow = true;
-    } else if (look_.flame) {
-        fill = QColor(kOrange50);
-        border = QColor(kOrange300);
-        fg = QColor(kOrange900);
-        borderWidth = 1.2;
-    } else {
-        border = QColor(kGrey300);
-    }
+    // Between two looks while the change is animated.
+    const Colors to = colorsFor(look_);
+    const qreal t = transition_.state() == QAbstractAnimation::Running
+                        ? transition_.currentValue().toReal()
+                        : 1.0;
+    const Colors from = t < 1.0 ? colorsFor(from_) : to;
+    const QColor fill = mixColor(from.fill, to.fill, t);
+    const QColor border = mixColor(from.border, to.border, t);
+    const QColor fg = mixColor(from.text, to.text, t);
+    const QColor flame = mixColor(from.flame, to.flame, t);
+    const qreal borderWidth = from.borderWidth + (to.borderWidth - from.borderWidth) * t;
+    const qreal glow = from.glow + (to.glow - from.glow) * t;
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
-    if (glow) {
+    if (glow > 0) {
         QColor shadow = fill;
-        shadow.setAlpha(60);
+        shadow.setAlphaF(float(0.24 * glow));
         p.setPen(Qt::NoPen);
         p.setBrush(shadow);
         p.drawRoundedRect(box.adjusted(-1.5, -0.5, 1.5, 2), 16, 16);

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
@@ -61,8 +62,20 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+    /// How long a change of look takes.
+    static constexpr int kTransitionMs = 150;
+
 private:
+    struct Colors {
+        QColor fill, border, text, flame;
+        qreal borderWidth;
+        qreal glow; // 0 none, 1 full
+    };
+    static Colors colorsFor(const Look& look);
+
     Look look_;
+    Look from_; // the look a running transition starts from
+    QVariantAnimation transition_;
     mutable QSize sizeHint_; // computed once per look
 };
 

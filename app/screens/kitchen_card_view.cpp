@@ -678,7 +678,10 @@ void KitchenCardView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void KitchenCardView::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
+    // The second press of a double tap is dropped: the first one has moved
+    // its card away at once, and another card now lies under the finger.
+    pressed_.reset();
+    event->accept();
 }
 
 } // namespace talvorin

@@ -3,6 +3,7 @@
 // that touch only the changed cards and keep the scroll position, the
 // 10-second tick, and a command that fails without a connection.
 #include "kitchen_screen_fixture.h"
+#include "support/log_capture.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -31,7 +32,14 @@ QList<Order> busyEvening(int tables) {
 }
 
 TEST_F(KitchenScreenWidgetTest, EmptyViewThenCountersTitleAndBatchBar) {
+    test::LogCapture log;
     open();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return log.contains("Wakelock enabled") || log.contains("Failed to enable wakelock: ");
+        },
+        5000))
+        << "the display asks to stay awake, and says how that went";
     EXPECT_TRUE(screen->emptyView()->isVisible());
     EXPECT_EQ(screen->findChild<QLabel*>("kitchen_empty_text")->text(),
               "No active orders in the kitchen.");
