@@ -38,6 +38,7 @@ ReadResult<Order> Order::fromJson(const Json& json) {
     order.languageCode = textOf(member(o, "languageCode"));
     order.scriptCode = textOf(member(o, "scriptCode"));
     order.operatorName = textOf(member(o, "operator"));
+    order.customerId = textOf(member(o, "customerId"));
 
     const Json* seats = member(o, "needSeats");
     order.needSeats =
@@ -73,6 +74,8 @@ Json Order::toJson() const {
     j["scriptCode"] = writeText(scriptCode);
     j["isPaid"] = isPaid;
     j["operator"] = writeText(operatorName);
+    if (customerId)
+        j["customerId"] = toUtf8(*customerId);
     return j;
 }
 

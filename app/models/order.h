@@ -45,6 +45,9 @@ struct Order {
     bool isPaid = false;
     /// JSON key "operator": the staff member recorded on the order.
     std::optional<QString> operatorName;
+    /// The installation id of the terminal that placed the order ("customerId"
+    /// of "place_order"), when the store sends it back.
+    std::optional<QString> customerId;
     /// The lines that the latest update of a known order added; set by the
     /// connection service when it merges, never part of the JSON.
     /// QList is implicitly shared, so copies share the one list.

@@ -4,6 +4,12 @@
 
 namespace talvorin {
 
+std::uint64_t nextCartItemSerial() {
+    // One UI thread: a plain counter will do.
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 QString cartGroupKey(const CartItem& entry) {
     QList<TextMap::Entry> pairs = entry.selectedOptions.entries();
     std::sort(pairs.begin(), pairs.end(),

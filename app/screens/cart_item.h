@@ -5,7 +5,12 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace talvorin {
+
+/// A number no cart entry made before has had.
+std::uint64_t nextCartItemSerial();
 
 /// One portion of a dish in a cart. Several equal portions are several
 /// entries; a quantity is never stored. Copies copy the option map, so two
@@ -17,8 +22,16 @@ struct CartItem {
     TextMap selectedOptions;
     /// This portion is taken away.
     bool isTakeaway = false;
+    /// Which portion this is: every new entry gets its own number, copies of
+    /// the entry keep it. It tells the portions that went out with an order
+    /// from the ones added while it was on its way; it is no part of
+    /// equality or of the grouping key.
+    std::uint64_t serial = nextCartItemSerial();
 
-    bool operator==(const CartItem&) const = default;
+    bool operator==(const CartItem& other) const {
+        return item == other.item && selectedOptions == other.selectedOptions &&
+               isTakeaway == other.isTakeaway;
+    }
 };
 
 /// The grouping key of a cart entry: the dish id, "__", the takeaway flag as

@@ -27,6 +27,8 @@ namespace talvorin {
 namespace {
 const QString kCustomerRole = QStringLiteral("customer");
 constexpr int kNoticeShownMs = 20000;
+/// How long a sent order blocks a second one when the store does not answer.
+constexpr int kOrderSendTimeoutMs = 15000;
 } // namespace
 
 QStringList CustomerScreen::languageMenuEntries() {
@@ -48,6 +50,11 @@ CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
         state_.noticeText.reset();
         requestRefresh();
     });
+
+    sendTimer_ = new QTimer(this);
+    sendTimer_->setObjectName(QStringLiteral("order_send_timer"));
+    sendTimer_->setSingleShot(true);
+    sendTimer_->setInterval(kOrderSendTimeoutMs);
 
     buildFrame();
     connect(&scope_.locale(), &LocaleProvider::changed, this, [this] { requestRefresh(); });
@@ -135,8 +142,18 @@ void CustomerScreen::onSocketServiceUpdate() {
 void CustomerScreen::onOrderConfirmed(const Order& order) {
     qDebug().noquote() << QStringLiteral("CUSTOMER_SCREEN: Received orderConfirmed for ") +
                               order.id;
-    state_.cart.clear();
-    state_.note.clear();
+    // The store answers in the order things were sent. Only the portions
+    // that went out leave the cart: dishes added meanwhile stay, and so
+    // does a note changed meanwhile.
+    if (!sent_.isEmpty()) {
+        const SentOrder sent = sent_.takeFirst();
+        if (sent_.isEmpty())
+            sendTimer_->stop();
+        state_.cart.removeIf(
+            [&](const CartItem& entry) { return sent.serials.contains(entry.serial); });
+        if (state_.note.trimmed() == sent.note)
+            state_.note.clear();
+    }
     requestRefresh();
     if (order.items.isEmpty() && order.tableId.startsWith(QLatin1Char('R'))) {
         showReservationSuccessDialog(order);
@@ -147,6 +164,11 @@ void CustomerScreen::onOrderConfirmed(const Order& order) {
 
 void CustomerScreen::onOrderError(const QString& message) {
     qDebug().noquote() << QStringLiteral("CUSTOMER_SCREEN: Received orderError: ") + message;
+    // The cart stays as it is; the guest may try again at once.
+    if (!sent_.isEmpty())
+        sent_.removeFirst();
+    if (sent_.isEmpty())
+        sendTimer_->stop();
     showSnack(message, int(ui::SnackKind::Error), 5000);
 }
 
@@ -282,32 +304,6 @@ void CustomerScreen::sendMenuItemUpdate(const MenuItem& item) {
 }
 
 // ---- other screens and dialogs --------------------------------------------------------------
-
-void CustomerScreen::showPreOrderInfoDialog() {
-    openPlaceholderDialog(this, QStringLiteral("pre_order_dialog"), scope_.l10n().reservation(),
-                          scope_.l10n().close());
-}
-
-void CustomerScreen::showCartSheet() {
-    openPlaceholderDialog(this, QStringLiteral("cart_sheet"),
-                          scope_.l10n().viewCart() + QStringLiteral(" (") +
-                              QString::number(state_.cart.size()) + QLatin1Char(')'),
-                          scope_.l10n().close());
-}
-
-void CustomerScreen::showReservationSuccessDialog(const Order&) {
-    openPlaceholderDialog(this, QStringLiteral("reservation_success_dialog"),
-                          scope_.l10n().reservationSuccessTitle(), scope_.l10n().confirm());
-}
-
-void CustomerScreen::executeReserveTableOnly() {
-    if (const Order* placed = findReservationOrder(socket().orders(), state_.reservationTime)) {
-        showReservationSuccessDialog(*placed);
-        return;
-    }
-    openPlaceholderDialog(this, QStringLiteral("reserve_table_only_dialog"),
-                          scope_.l10n().confirmTableReservation(), scope_.l10n().close());
-}
 
 void CustomerScreen::openStoreInfo() {
     pushPlaceholderPage(this, QStringLiteral("store_info_screen"), scope_.l10n().storeInfo(),

@@ -5,7 +5,11 @@
 #include "screens/sold_out_controls.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
+
+#include <cstdint>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -23,7 +27,12 @@ class CustomerAppBar;
 class FilledButton;
 class LongPressArea;
 class MenuPage;
+class PreOrderInfoBar;
 class SocketService;
+namespace ui {
+class BottomSheet;
+}
+class CartSheet;
 
 /// The app's home: the page a self-order kiosk shows all day. Guests browse
 /// the menu by category, put dishes into the cart and call staff; staff
@@ -67,6 +76,11 @@ public:
     /// service unless replaced).
     void setMenuItemSender(MenuItemSender sender);
 
+    /// An order of this screen is on its way to the store: a further confirm
+    /// waits for its confirmation, an error or the send time-out
+    /// ("order_send_timer").
+    bool isOrderOnItsWay() const;
+
     /// Runs a refresh that is waiting, now.
     void refreshNow();
     int refreshCount() const { return refreshCount_; }
@@ -99,10 +113,7 @@ private:
     void soldOutAction(const QString& id);
     void sendMenuItemUpdate(const MenuItem& item);
     void showSnack(const QString& text, int kind, int durationMs = -1);
-    void showPreOrderInfoDialog();
-    void showCartSheet();
     void showReservationSuccessDialog(const Order& order);
-    void executeReserveTableOnly();
     void openStoreInfo();
     void openOrderHistory(bool adoptReservation);
     void openMenuEditor(const std::optional<MenuItem>& item);
@@ -123,6 +134,26 @@ private:
     void confirmUnbindTable();
     void showCallServiceDialog();
     void callService(const QString& tableId, const QString& customerName, const QString& reason);
+
+    // customer_screen_ordering.cpp: the cart sheet, placing and appending,
+    // reservations
+    BuffetContext buffetContext(const DateTime& now) const;
+    void showCartSheet();
+    void refreshCartSheet(const AppLocalizations& l10n, const BuffetContext& buffet);
+    void cartSheetAction(const QString& key, void (*action)(QList<CartItem>&,
+                                                            const CustomerCartGroup&));
+    void placeOrder();
+    void placeOrderNow();
+    bool executePlaceOrder(const QString& message);
+    void executeAppendToOrder(const Order& order);
+    void markSent(const QList<CartItem>& entries, const QString& note);
+    bool refuseWhileOnItsWay();
+    bool checkAndExpireReservationTime();
+    void validateCartItems();
+    void showPreOrderInfoDialog(bool clearCart = true, std::function<void(bool)> done = {});
+    void executeReserveTableOnly();
+    void refreshPreOrderBar(const AppLocalizations& l10n);
+    void preOrderBarClicked();
 
     // customer_screen_frame.cpp: building and refreshing the frame
     void buildFrame();
@@ -152,6 +183,13 @@ private:
         std::optional<DateTime> validUntil;
         bool built = false;
         bool sameInputs(const PagesKey& other) const;
+    };
+
+    /// An order (or appended lines) sent and not yet answered: which cart
+    /// entries went out and with which note.
+    struct SentOrder {
+        QSet<std::uint64_t> serials;
+        QString note;
     };
 
     AppScope& scope_;
@@ -187,6 +225,11 @@ private:
     FilledButton* reserveButton_ = nullptr;
     FilledButton* fab_ = nullptr;
     QPointer<CustomerDrawer> drawer_;
+    PreOrderInfoBar* preOrderBar_ = nullptr;
+    QPointer<ui::BottomSheet> cartSheet_;
+    QPointer<CartSheet> cartSheetContent_;
+    QList<SentOrder> sent_;
+    QTimer* sendTimer_ = nullptr;
 };
 
 } // namespace talvorin

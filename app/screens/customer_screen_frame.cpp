@@ -13,6 +13,7 @@
 #include "screens/customer_widgets.h"
 #include "screens/menu_item_card_model.h"
 #include "screens/menu_page.h"
+#include "screens/reservation_widgets.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
 
@@ -194,6 +195,12 @@ void CustomerScreen::buildFrame() {
     }
     column->addWidget(linkedBanner_);
 
+    preOrderBar_ = new PreOrderInfoBar(this);
+    connect(preOrderBar_, &PreOrderInfoBar::clicked, this, &CustomerScreen::preOrderBarClicked);
+    connect(preOrderBar_, &PreOrderInfoBar::editClicked, this,
+            [this] { showPreOrderInfoDialog(); });
+    column->addWidget(preOrderBar_);
+
     // ---- category pages ----
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("menu_pages"));
@@ -305,7 +312,9 @@ void CustomerScreen::refresh() {
     refreshTabs(l10n);
     refreshBanners(l10n, now);
     refreshPages(l10n, buffet, now);
+    refreshPreOrderBar(l10n);
     refreshCartBar(l10n, buffet);
+    refreshCartSheet(l10n, buffet);
     refreshDrawer(l10n);
     Q_EMIT refreshed();
 }

@@ -68,6 +68,9 @@ TEST_F(CustomerScreenFrame, ConfirmedOrdersEmptyTheCartAndErrorsKeepIt) {
     setMenu({dish("101", 880)});
     click(card("101"));
     ASSERT_EQ(screen->state().cart.size(), 1);
+    // The cart goes out: only what was sent leaves the cart when it is confirmed.
+    click("cart_bar_view_cart");
+    click("cart_sheet_confirm");
 
     test::LogCapture log;
     socket->feed("order_error", Json{{"message", "Kitchen closed"}});
@@ -77,6 +80,9 @@ TEST_F(CustomerScreenFrame, ConfirmedOrdersEmptyTheCartAndErrorsKeepIt) {
     EXPECT_EQ(frame->snackBars()->current().durationMs, 5000);
     EXPECT_EQ(screen->state().cart.size(), 1);
     EXPECT_TRUE(log.contains("CUSTOMER_SCREEN: Received orderError: Kitchen closed"));
+    EXPECT_FALSE(screen->isOrderOnItsWay()) << "after an error the guest may try again";
+    click("cart_bar_view_cart");
+    click("cart_sheet_confirm");
 
     Order placed = test::order("o-77", "3", {test::orderLine(dish("101", 880))});
     socket->feed("order_confirmed", placed.toJson());

@@ -140,7 +140,7 @@ TEST_F(MenuCards, AnUnboundKioskAsksForTheReservationBeforeAdding) {
     click(card("101"));
     EXPECT_TRUE(dialog("pre_order_dialog")) << "no table and no reservation";
     EXPECT_TRUE(screen->state().cart.isEmpty());
-    click("placeholder_close");
+    click("pre_order_cancel");
 
     screen->setReservationDetails(now.add(Duration::days(1)), 2, std::nullopt, std::nullopt);
     settle();
