@@ -3,6 +3,7 @@
 #include "platform/ui/material_icon.h"
 #include "screens/customer_icons.h"
 #include "screens/customer_widgets.h"
+#include "screens/reservation_widgets.h"
 #include "widgets/app_network_image.h"
 #include "widgets/marquee_text.h"
 
@@ -32,10 +33,7 @@ QLabel* label(QWidget* parent, const QString& name, int pixelSize, bool bold, co
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
-    l->setFont(customerFont(pixelSize, bold));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
+    setLabelLook(l, color, customerFont(pixelSize, bold));
     return l;
 }
 
@@ -135,9 +133,8 @@ public:
         auto* priceRow = new QHBoxLayout;
         priceRow->setSpacing(8);
         strike_ = label(this, QStringLiteral("cart_row_strike"), 13, false, kMuted);
-        QFont struck = strike_->font();
-        struck.setStrikeOut(true);
-        strike_->setFont(struck);
+        strike_->setStyleSheet(strike_->styleSheet().replace(
+            QStringLiteral("background:"), QStringLiteral("text-decoration: line-through; background:")));
         price_ = label(this, QStringLiteral("cart_row_price"), 16, true, Qt::white);
         priceRow->addWidget(strike_);
         priceRow->addWidget(price_);
@@ -213,11 +210,9 @@ public:
         setText(strike_, row.strikePrice);
         strike_->setVisible(!row.strikePrice.isEmpty());
         setText(price_, row.price);
-        QPalette p = price_->palette();
-        p.setColor(QPalette::WindowText,
-                   row.buffetFree ? kFreeGreen : row.discounted ? kDiscountBlue : QColor(Qt::white));
-        price_->setPalette(p);
-        price_->setFont(customerFont(row.buffetFree ? 14 : 16, !row.buffetFree));
+        setLabelLook(price_,
+                     row.buffetFree ? kFreeGreen : row.discounted ? kDiscountBlue : QColor(Qt::white),
+                     customerFont(row.buffetFree ? 14 : 16, !row.buffetFree));
         setText(unit_, row.unitPrice);
         unit_->setVisible(!row.unitPrice.isEmpty());
 
@@ -234,13 +229,13 @@ public:
             break;
         case CartSheet::Takeaway::DineInOnlyTag:
         case CartSheet::Takeaway::ChipDisabled:
-            style.background = QColor(0x59D32F2F);
+            style.background = QColor::fromRgba(0x59D32F2F);
             style.foreground = QColor(0xFFFF8A80);
             style.icon = CustomerIcon::Block;
             text = model.dineInOnlyText;
             break;
         case CartSheet::Takeaway::ChipOn:
-            style.background = QColor(0x40FF9800);
+            style.background = QColor::fromRgba(0x40FF9800);
             style.foreground = QColor(C::orange);
             style.icon = CustomerIcon::Check;
             break;

@@ -8,6 +8,7 @@
 #include "platform/ui/time_picker_dialog.h"
 #include "screens/customer_ordering.h"
 #include "screens/customer_widgets.h"
+#include "screens/reservation_widgets.h"
 #include "services/timezone_helper.h"
 
 #include <QFrame>
@@ -34,10 +35,7 @@ std::optional<int> seatsOf(const QString& text) {
 
 QLineEdit* field(QWidget* parent, const QString& name, const QString& label, QVBoxLayout* column) {
     auto* caption = new QLabel(label, parent);
-    caption->setFont(customerFont(13));
-    QPalette p = caption->palette();
-    p.setColor(QPalette::WindowText, QColor(C::grey600));
-    caption->setPalette(p);
+    setLabelLook(caption, QColor(C::grey600), customerFont(13));
     column->addWidget(caption);
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -73,6 +71,7 @@ public:
         , date_(input.date)
         , time_(input.time) {
         setObjectName(QStringLiteral("pre_order_form"));
+        setMinimumWidth(400);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
@@ -86,10 +85,7 @@ public:
         seats_->setInputMethodHints(Qt::ImhDigitsOnly);
         seats_->setText(input.seats);
         auto* hint = new QLabel(l10n.takeawayHint(), this);
-        hint->setFont(customerFont(13, true));
-        QPalette hp = hint->palette();
-        hp.setColor(QPalette::WindowText, QColor(C::blue800));
-        hint->setPalette(hp);
+        setLabelLook(hint, QColor(C::blue800), customerFont(13, true));
         column->addWidget(hint);
 
         auto* line = new QFrame(this);
@@ -125,11 +121,8 @@ public:
         column->addWidget(timeRow_);
         warning_ = new QLabel(l10n.outsideWorkingHours(), this);
         warning_->setObjectName(QStringLiteral("pre_order_warning"));
-        warning_->setFont(customerFont(12));
         warning_->setWordWrap(true);
-        QPalette wp = warning_->palette();
-        wp.setColor(QPalette::WindowText, QColor(C::red700));
-        warning_->setPalette(wp);
+        setLabelLook(warning_, QColor(C::red700), customerFont(12));
         column->addWidget(warning_);
 
         connect(name_, &QLineEdit::textChanged, this, [this] { refresh(); });
@@ -183,7 +176,9 @@ public:
         const bool ready = valid && !phone_->text().trimmed().isEmpty() && date_ && time_;
         buttons[1]->setVisible(withSeats);
         buttons[1]->setEnabled(ready);
-        const QString main = withSeats ? l10n_.reserveAndOrder() : l10n_.confirm();
+        // A button reads "&" as the mark of its shortcut letter.
+        QString main = withSeats ? l10n_.reserveAndOrder() : l10n_.confirm();
+        main.replace(QLatin1Char('&'), QStringLiteral("&&"));
         if (buttons[2]->text() != main)
             buttons[2]->setText(main);
         buttons[2]->setEnabled(ready);

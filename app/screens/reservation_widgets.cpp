@@ -24,13 +24,6 @@ const QColor kBlue(C::blue800);
 const QColor kGreen(C::green700);
 const QColor kDarkGreen(0xFF1B5E20);
 
-void paintLabel(QLabel* label, const QColor& color, const QFont& font) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-    label->setFont(font);
-}
-
 QLabel* plain(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -51,7 +44,7 @@ QWidget* infoLine(QWidget* parent, ui::MaterialIcon::Kind icon, const QString& t
     auto* t = plain(row, name);
     t->setText(text);
     t->setWordWrap(true);
-    paintLabel(t, bold ? kDarkGreen : QColor(C::grey800), customerFont(bold ? 16 : 15, bold));
+    setLabelLook(t, bold ? kDarkGreen : QColor(C::grey800), customerFont(bold ? 16 : 15, bold));
     h->addWidget(t, 1);
     return row;
 }
@@ -77,6 +70,19 @@ protected:
 };
 
 } // namespace
+
+/// Colour and font through a style sheet of the label's own, which the
+/// application's style sheet does not override.
+void setLabelLook(QLabel* label, const QColor& color, const QFont& font) {
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: %3;"
+                                        " font-style: %4; background: transparent; }")
+                             .arg(color.name(QColor::HexRgb))
+                             .arg(font.pixelSize())
+                             .arg(font.bold() ? 700 : 400)
+                             .arg(font.italic() ? QStringLiteral("italic")
+                                                : QStringLiteral("normal")));
+}
 
 // ---- reservation bar -------------------------------------------------------------
 
@@ -138,21 +144,21 @@ void PreOrderInfoBar::setModel(const Model& model) {
     case Form::Prompt: {
         QFont font = customerFont(15, true);
         font.setItalic(true);
-        paintLabel(text_, kOrange, font);
+        setLabelLook(text_, kOrange, font);
         icon_->setPixmap(CustomerIcon::icon(CustomerIcon::Calendar, kOrange).pixmap(24, 24));
         trailing_->setPixmap(
             ui::MaterialIcon::icon(ui::MaterialIcon::ChevronRight, kOrange).pixmap(22, 22));
         break;
     }
     case Form::Pending:
-        paintLabel(text_, kBlue, customerFont(15, true));
+        setLabelLook(text_, kBlue, customerFont(15, true));
         icon_->setPixmap(ui::MaterialIcon::icon(ui::MaterialIcon::Clock, kBlue).pixmap(24, 24));
         trailing_->setPixmap(ui::MaterialIcon::icon(ui::MaterialIcon::Edit, kBlue).pixmap(20, 20));
         break;
     case Form::Active:
-        paintLabel(text_, kGreen, customerFont(15, true));
-        paintLabel(order_, kDarkGreen, customerFont(12));
-        paintLabel(detail_, kDarkGreen, customerFont(14, true));
+        setLabelLook(text_, kGreen, customerFont(15, true));
+        setLabelLook(order_, kDarkGreen, customerFont(12));
+        setLabelLook(detail_, kDarkGreen, customerFont(14, true));
         icon_->setPixmap(
             ui::MaterialIcon::icon(ui::MaterialIcon::CheckCircle, kGreen).pixmap(24, 24));
         break;
@@ -210,7 +216,7 @@ void showReservationSuccessDialog(QWidget* anyWidgetInWindow, const Order& order
     auto* title = new QLabel(l10n.reservationSuccessTitle(), content);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    paintLabel(title, QColor(0xFF212121), customerFont(20, true));
+    setLabelLook(title, QColor(0xFF212121), customerFont(20, true));
     column->addWidget(title);
 
     auto* box = new QFrame(content);
@@ -233,13 +239,13 @@ void showReservationSuccessDialog(QWidget* anyWidgetInWindow, const Order& order
                                   QStringLiteral("reservation_success_phone"), false));
     auto* number = plain(box, QStringLiteral("reservation_success_order"));
     number->setText(l10n.orderNumber(order.id));
-    paintLabel(number, QColor(C::grey600), customerFont(12));
+    setLabelLook(number, QColor(C::grey600), customerFont(12));
     lines->addWidget(number);
     column->addWidget(box);
 
     auto* tip = new QLabel(l10n.reservationSuccessTip(), content);
     tip->setWordWrap(true);
-    paintLabel(tip, QColor(C::grey600), customerFont(13));
+    setLabelLook(tip, QColor(C::grey600), customerFont(13));
     column->addWidget(tip);
 
     ui::DialogOptions options;
@@ -263,7 +269,7 @@ void askToAddToExistingOrder(QWidget* anyWidgetInWindow, const Order& order,
     column->setSpacing(6);
     auto* number = plain(content, QStringLiteral("existing_order_number"));
     number->setText(l10n.orderNumber(order.id));
-    paintLabel(number, QColor(0xFF212121), customerFont(16, true));
+    setLabelLook(number, QColor(0xFF212121), customerFont(16, true));
     column->addWidget(number);
     std::optional<DateTime> at = order.reservationTime;
     if (!at)
@@ -273,13 +279,13 @@ void askToAddToExistingOrder(QWidget* anyWidgetInWindow, const Order& order,
     if (at) {
         auto* time = plain(content, QStringLiteral("existing_order_time"));
         time->setText(l10n.mealTime(formatMealTime(*at, storeZone)));
-        paintLabel(time, QColor(C::grey600), customerFont(14));
+        setLabelLook(time, QColor(C::grey600), customerFont(14));
         column->addWidget(time);
     }
     column->addSpacing(10);
     auto* tell = new QLabel(l10n.itemsWillAddToOldOrder(), content);
     tell->setWordWrap(true);
-    paintLabel(tell, QColor(C::grey800), customerFont(15));
+    setLabelLook(tell, QColor(C::grey800), customerFont(15));
     column->addWidget(tell);
 
     ui::DialogOptions options;
