@@ -49,7 +49,8 @@ bool CustomerScreen::isOrderOnItsWay() const {
 // ---- cart sheet ------------------------------------------------------------------
 
 void CustomerScreen::showCartSheet() {
-    if (cartSheet_)
+    // A sheet that is closing lingers until it is deleted; a new one opens.
+    if (cartSheet_ && cartSheet_->isOpen())
         return;
     auto* content = new CartSheet;
     content->setNote(state_.note);
