@@ -71,7 +71,6 @@ public:
         , date_(input.date)
         , time_(input.time) {
         setObjectName(QStringLiteral("pre_order_form"));
-        setMinimumWidth(400);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
@@ -130,6 +129,13 @@ public:
         connect(seats_, &QLineEdit::textChanged, this, [this] { refresh(); });
         connect(dateRow_, &QPushButton::clicked, this, [this] { pickDate(); });
         connect(timeRow_, &QPushButton::clicked, this, [this] { pickTime(); });
+    }
+
+    /// Wide enough for the zone line and for the three buttons in every
+    /// language: the dialog is sized once, from the hints, when it opens.
+    QSize sizeHint() const override {
+        const QSize hint = QWidget::sizeHint();
+        return {std::max(hint.width(), 480), hint.height()};
     }
 
     void attach(ui::Dialog* dialog) {
