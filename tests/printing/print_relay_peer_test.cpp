@@ -226,11 +226,30 @@ TEST_F(PrintRelayPeerTest, APrintThatFailsAtTheNodeReachesTheAskerAsAnError) {
     EXPECT_FALSE(QFile::exists(device));
 }
 
-TEST_F(PrintRelayPeerTest, ANodeThatLosesItsPrinterLeavesTheList) {
+TEST_F(PrintRelayPeerTest, ANodeThatLosesItsPrinterLeavesTheListAndTheRoutingThenWarns) {
     node->scope->printing().disconnect();
     SocketService& socket = asker->scope->socket();
     ASSERT_TRUE(QTest::qWaitFor([&] { return socket.remotePrinters().isEmpty(); }, kWaitMs));
     EXPECT_FALSE(node->scope->socket().isPrinterNode());
+
+    // With no node known, the routing asks the store again and looks once
+    // more a moment later before it warns.
+    QWidget screen;
+    screen.resize(800, 600);
+    screen.show();
+    const std::int64_t seq = peer.events().empty() ? 0 : peer.events().back().seq;
+    bool done = false;
+    SmartPrintHelper::printOrder(&screen, *asker->scope, order, false, std::nullopt, std::nullopt,
+                                 false, [&] { done = true; });
+    EXPECT_FALSE(done) << "it waits for the store's answer";
+    ASSERT_TRUE(peer.waitForEvent("get_online_printers", StorePeer::Duration{kWaitMs}, "all", seq));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+    ui::SnackBarHost* snack = ui::SnackBarHost::of(&screen);
+    ASSERT_TRUE(snack && snack->isShowing());
+    EXPECT_EQ(snack->current().text,
+              QStringLiteral("⚠️ "
+                             "未检测到可用的在线打印机，请检查打印机连接或开启收银机"));
+    EXPECT_TRUE(peer.eventsNamed("request_remote_print").empty());
 }
 
 } // namespace
