@@ -30,6 +30,12 @@ protected:
         ui::Theme().apply(*qApp);
     }
     void TearDown() override {
+        // A sheet that was just chosen from fades out first; the window goes
+        // once it has closed.
+        if (frame)
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return ui::ModalOverlay::openOverlays(frame.get()).isEmpty() && !sheet(); },
+                10000));
         frame.reset();
         PrintServiceTest::TearDown();
     }
@@ -51,11 +57,12 @@ protected:
     /// Routes the print and lets local outcomes arrive.
     bool route(const Order& order, bool kitchen, std::optional<QString> lang = std::nullopt,
                std::optional<QString> script = std::nullopt, bool forceSelect = false) {
-        bool done = false;
+        // The flag outlives the call: a sheet reports when it closes, later.
+        routeDone = false;
         SmartPrintHelper::printOrder(screen, *scope, order, kitchen, lang, script, forceSelect,
-                                     [&] { done = true; });
+                                     [this] { routeDone = true; });
         settle();
-        return done;
+        return routeDone;
     }
     QString snackText() const {
         return frame->snackBars()->isShowing() ? frame->snackBars()->current().text : QString();
@@ -82,6 +89,7 @@ protected:
 
     std::unique_ptr<ui::MainWindowFrame> frame;
     QWidget* screen = nullptr;
+    bool routeDone = false;
 };
 
 TEST_F(PrintRoutingTest, WithALocalPrinterTheTicketPrintsHereAndSaysSoOnlyWhenPrinted) {
