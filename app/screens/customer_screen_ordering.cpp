@@ -206,7 +206,9 @@ void CustomerScreen::placeOrderNow() {
         return;
     }
     if (state_.hasTable()) {
-        executeAppendToOrder(*found);
+        // A copy: appending changes the service's order list.
+        const Order open = *found;
+        executeAppendToOrder(open);
         return;
     }
     // The order found now is the one extended after the question.
