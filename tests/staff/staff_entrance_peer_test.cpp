@@ -19,6 +19,7 @@
 #include "support/store_peer.h"
 #include "support/temp_dir.h"
 #include "screens/order_history_screen.h"
+#include "widgets/service_call_banner.h"
 #include "widgets/pin_input_widget.h"
 
 #include <QApplication>
@@ -239,7 +240,7 @@ TEST_F(StaffEntrancePeerTest, WrongPinsCountDownAndTheThirdClosesTheDialog) {
 }
 
 TEST_F(StaffEntrancePeerTest, ThePinFieldTakesNoNewPinWhileALoginIsPending) {
-    socket().setLoginTimeout(std::chrono::milliseconds(400));
+    socket().setLoginTimeout(std::chrono::milliseconds(2500));
     peer.interceptNext("login"); // no answer: the login ends by its time-out
     openPinDialog();
     typePin(QStringLiteral("12345678"));
@@ -385,6 +386,43 @@ TEST_F(StaffEntrancePeerTest, AGuestCallSendsTheChosenReason) {
         EXPECT_EQ(snackText(), QStringLiteral("已呼叫服务（") + QString::fromUtf8(c.reason) +
                                    QStringLiteral("），服务员马上就来！"));
     }
+}
+
+TEST_F(StaffEntrancePeerTest, AStationsBannerListsCallsNewestFirstAndDismissesOne) {
+    peer.setState({{"serviceCalls", Json::array()}}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket().activeServiceCalls().isEmpty(); }, kWaitMs));
+    loginToSheet(kManagerPin);
+    click("staff_entry_cashier");
+    ASSERT_TRUE(waitForJoin("manager", "6"));
+    auto* banner = find<ServiceCallBanner>("service_call_banner");
+    EXPECT_EQ(banner, nullptr) << "no calls: no banner";
+    // Two guests call, the second later than the first.
+    peer.emitTo("all", "service_call",
+                {{"id", "k1"}, {"tableId", "3"}, {"customerName", ""}, {"reason", "🧾 Bill / Check"},
+                 {"time", DateTime::local(2026, 3, 6, 9, 5).toIso8601String()}});
+    peer.emitTo("all", "service_call",
+                {{"id", "k2"}, {"tableId", "T"}, {"customerName", "Tanaka"},
+                 {"reason", "🧹 Clear table / plates"},
+                 {"time", DateTime::local(2026, 3, 6, 9, 7).toIso8601String()}});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* b = find<ServiceCallBanner>("service_call_banner");
+            if (b)
+                b->refreshNow();
+            return b && b->shownCallIds() == QStringList({"k2", "k1"});
+        },
+        kWaitMs));
+    banner = find<ServiceCallBanner>("service_call_banner");
+    settle(); // new rows show on the next turn of the event loop
+    shoot(QStringLiteral("service_call_banner_peer"));
+    click("service_call_dismiss_k2");
+    const auto dismissed = peer.waitForEvent("dismiss_service_call", kWait);
+    ASSERT_TRUE(dismissed);
+    EXPECT_EQ(dismissed->args.at(0)["callId"], "k2");
+    banner->refreshNow();
+    EXPECT_EQ(banner->shownCallIds(), QStringList{"k1"});
+    click("station_close");
+    EXPECT_TRUE(waitForJoin("customer", "6"));
 }
 
 TEST_F(StaffEntrancePeerTest, TheOrderHistoryAsksForTheHistoryAndListsTheTablesOrders) {

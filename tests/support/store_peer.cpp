@@ -297,12 +297,14 @@ std::optional<PeerEvent> StorePeer::waitForEvent(const std::string& event, Durat
             return std::nullopt;
         return eventFrom(reply["events"].front());
     };
+    // Counted before the first look: the event's notice may come in while
+    // that request is being answered, and must not be missed then.
+    const std::size_t seen = notices_.size();
     if (auto found = fetch())
         return found;
     if (!isRunning())
         return std::nullopt;
     // Not there yet: wait for its notice, then read it.
-    const std::size_t seen = notices_.size();
     const auto arrived = [&] {
         for (std::size_t i = seen; i < notices_.size(); ++i) {
             const Json& n = notices_[i];
