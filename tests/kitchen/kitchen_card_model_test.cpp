@@ -1,0 +1,86 @@
+// The card model under QAbstractItemModelTester: a change of the card list
+// becomes the fewest row insertions, removals, moves and changes, and the
+// model always ends equal to the list it was given.
+#include "kitchen_fixtures.h"
+#include "screens/kitchen_card_view.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace talvorin {
+namespace {
+
+using test::kitchenDish;
+
+KitchenDishGroup card(const QString& key, int portions = 1) {
+    KitchenDishGroup c;
+    c.key = key;
+    c.menuItem = kitchenDish(key);
+    for (int i = 0; i < portions; ++i)
+        c.items << test::kline(key + QString::number(i), c.menuItem);
+    return c;
+}
+
+std::vector<KitchenDishGroup> cards(const QStringList& keys) {
+    std::vector<KitchenDishGroup> out;
+    for (const QString& k : keys)
+        out.push_back(card(k));
+    return out;
+}
+
+QStringList keysOf(const KitchenCardModel& model) {
+    QStringList keys;
+    for (int i = 0; i < model.rowCount(); ++i)
+        keys << model.data(model.index(i), KitchenCardModel::CardKeyRole).toString();
+    return keys;
+}
+
+TEST(KitchenCardModelTest, EachChangeTouchesOnlyTheRowsThatDiffer) {
+    KitchenCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    struct Step {
+        const char* name;
+        QStringList keys;
+        int inserted, removed, moved;
+    } steps[] = {
+        {"first cards", {"a", "b", "c", "d"}, 4, 0, 0},
+        {"one leaves", {"a", "c", "d"}, 0, 1, 0},
+        {"one comes in the middle", {"a", "x", "c", "d"}, 1, 0, 0},
+        {"the last moves first", {"d", "a", "x", "c"}, 0, 0, 1},
+        {"a run leaves, two come", {"d", "y", "z"}, 2, 3, 0},
+        {"all change places", {"z", "y", "d"}, 0, 0, 2},
+        {"nothing changes", {"z", "y", "d"}, 0, 0, 0},
+        {"none left", {}, 0, 3, 0},
+    };
+    for (const Step& s : steps) {
+        model.setCards(cards(s.keys));
+        EXPECT_EQ(keysOf(model), s.keys) << s.name;
+        EXPECT_EQ(model.lastChanges().inserted, s.inserted) << s.name;
+        EXPECT_EQ(model.lastChanges().removed, s.removed) << s.name;
+        EXPECT_EQ(model.lastChanges().moved, s.moved) << s.name;
+        EXPECT_EQ(model.lastChanges().changed, 0) << s.name;
+    }
+    EXPECT_EQ(resets.count(), 0) << "never a reset: the view keeps its scroll position";
+}
+
+TEST(KitchenCardModelTest, AChangedCardIsOneDataChangeWithANewRevision) {
+    KitchenCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setCards({card("a"), card("b"), card("c")});
+    const quint64 before = model.revision(1);
+    const quint64 untouched = model.revision(0);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setCards({card("a"), card("b", 3), card("c")});
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+    EXPECT_EQ(model.card(1).quantity(), 3);
+    EXPECT_GT(model.revision(1), before) << "its cached picture is painted anew";
+    EXPECT_EQ(model.revision(0), untouched);
+    EXPECT_EQ(model.lastChanges().changed, 1);
+}
+
+} // namespace
+} // namespace talvorin
