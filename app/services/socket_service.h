@@ -394,14 +394,18 @@ public:
     static constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
     void setMenuExportTimeout(std::chrono::milliseconds timeout) { menuExportTimeout_ = timeout; }
     void setUploadTimeout(std::chrono::milliseconds timeout) { uploadTimeout_ = timeout; }
+    static constexpr std::chrono::milliseconds kDefaultHttpUploadTimeout{30000};
+    /// How long the HTTP upload of a picture may take before it fails.
+    void setHttpUploadTimeout(std::chrono::milliseconds timeout) { httpUploadTimeout_ = timeout; }
     /// Asks the store to export the menu; `done` gets the report ("success",
     /// "message", ...), or a failure report without a socket or after the
     /// time-out. Callback rules as updateItemStatus().
     void triggerMenuExport(QObject* context, std::function<void(const Json& report)> done);
     /// Uploads a menu picture: over the socket while connected, else (or
-    /// when the socket does not answer) by HTTP POST to /upload-image/<id>.
-    /// `done` gets true when the picture was accepted. A picture larger than
-    /// kMaxUploadBytes, or one the store refuses, is false.
+    /// when the socket answer is not a success or does not come in time) by
+    /// HTTP POST to /upload-image/<id>. `done` gets true when the picture was
+    /// accepted; false for a picture larger than kMaxUploadBytes, an HTTP
+    /// status other than 200, or an HTTP upload without an answer in time.
     void uploadImage(const QString& menuItemId, const QByteArray& bytes, const QString& fileName,
                      QObject* context, StatusCallback done);
 
@@ -468,6 +472,19 @@ public:
     /// Plays the test chime and sentence past the throttle; `started` runs
     /// once the chime has started (or could not).
     void testSound(std::function<void()> started = {});
+    /// How long the announcement waits after its chime has started.
+    static std::chrono::milliseconds announcementDelay(NotificationSoundType type);
+    /// Runs `task` once `delay` has passed, unless `context` is gone first.
+    using DelayedRunner = std::function<void(std::chrono::milliseconds delay, QObject* context,
+                                             std::function<void()> task)>;
+    /// Replaces the timer that the announcement after a chime waits on (an
+    /// empty function restores the event loop's timer). Tests release the
+    /// delays themselves.
+    void setAnnouncementDelayRunner(DelayedRunner runner) { announcementDelayRunner_ = std::move(runner); }
+    static constexpr std::chrono::milliseconds kDefaultTtsDownloadTimeout{4000};
+    /// How long a speech download may take before the announcement streams
+    /// the speech URL instead.
+    void setTtsDownloadTimeout(std::chrono::milliseconds timeout) { ttsDownloadTimeout_ = timeout; }
     /// The folder of the cached speech files.
     static QString ttsCacheDir();
     /// The cache file of a speech language and sentence (a stable hash of
@@ -615,6 +632,7 @@ private:
     AudioPlayer* ttsPlayer();
 
     // socket_service_admin.cpp
+    Json menuItemPayload(const MenuItem& item) const;
     void uploadOverHttp(const QString& menuItemId, const QByteArray& bytes, const QString& fileName,
                         const std::shared_ptr<PendingResult<bool>>& result);
 
@@ -698,8 +716,14 @@ private:
     std::optional<DateTime> lastSoundTime_;
     std::unique_ptr<AudioPlayer> chimePlayer_;
     std::unique_ptr<AudioPlayer> ttsPlayer_;
+    DelayedRunner announcementDelayRunner_;
+    std::chrono::milliseconds ttsDownloadTimeout_ = kDefaultTtsDownloadTimeout;
     std::chrono::milliseconds menuExportTimeout_ = kDefaultMenuExportTimeout;
     std::chrono::milliseconds uploadTimeout_ = kDefaultUploadTimeout;
+    std::chrono::milliseconds httpUploadTimeout_ = kDefaultHttpUploadTimeout;
+    /// Per menu item id: the picture URL as joined for display and as the
+    /// store sent it (relative), from the latest menu.
+    QHash<QString, std::pair<QString, QString>> relativeImageUrls_;
 
     /// The staff PIN, in memory only; never logged or written anywhere.
     std::optional<QString> password_;

@@ -43,12 +43,22 @@ void stopTimer(const QPointer<QTimer>& timer) {
 
 } // namespace
 
+SocketService::Json SocketService::menuItemPayload(const MenuItem& item) const {
+    Json json = item.toJson();
+    // A picture URL that arrived relative and was joined with the base URL
+    // for display goes back as the store sent it.
+    const auto joined = relativeImageUrls_.constFind(item.id);
+    if (joined != relativeImageUrls_.constEnd() && joined->first == item.imageUrl)
+        json["imageUrl"] = joined->second.toStdString();
+    return json;
+}
+
 void SocketService::addMenuItem(const MenuItem& item) {
-    emitWhenSocketExists("add_menu_item", item.toJson());
+    emitWhenSocketExists("add_menu_item", menuItemPayload(item));
 }
 
 void SocketService::updateMenuItem(const MenuItem& item) {
-    emitWhenSocketExists("update_menu_item", item.toJson());
+    emitWhenSocketExists("update_menu_item", menuItemPayload(item));
 }
 
 void SocketService::updateItemDeliveryPlatforms(const QString& menuItemId,
@@ -152,12 +162,9 @@ void SocketService::uploadImage(const QString& menuItemId, const QByteArray& byt
             if (success && *success == Json(true)) {
                 qDebug().noquote() << "Image uploaded successfully via socket for item " + menuItemId;
                 result->complete(this, true);
-            } else if (success && *success == Json(false)) {
-                // The store saw the picture and refused it: sending it again
-                // over HTTP would go around that decision.
-                qDebug().noquote() << "Image upload refused by the store for item " + menuItemId;
-                result->complete(this, false);
             } else {
+                // Any other answer (a refusal included) leaves the picture to
+                // the HTTP upload, which the store checks on its own.
                 uploadOverHttp(menuItemId, bytes, fileName, result);
             }
         });
@@ -191,9 +198,21 @@ void SocketService::uploadOverHttp(const QString& menuItemId, const QByteArray& 
     QNetworkAccessManager* http = MyHttpOverrides::createHttpClient(this);
     QNetworkReply* reply = http->post(QNetworkRequest(url), multi);
     multi->setParent(reply);
-    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, http, result] {
+    // A server that takes the picture and never answers must not leave the
+    // editor waiting for ever.
+    auto timedOut = std::make_shared<bool>(false);
+    QTimer::singleShot(httpUploadTimeout_, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, http, result, timedOut] {
         reply->deleteLater();
         http->deleteLater();
+        if (*timedOut) {
+            qDebug().noquote() << "Error uploading image via HTTP: timed out";
+            result->complete(this, false);
+            return;
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
             qDebug().noquote() << "Error uploading image via HTTP: " + reply->errorString();

@@ -28,15 +28,6 @@ const char* chimeAsset(NotificationSoundType type) {
     return "sounds/kitchen.wav";
 }
 
-int announcementDelayMs(NotificationSoundType type) {
-    switch (type) {
-    case NotificationSoundType::bar: return 1400;
-    case NotificationSoundType::kitchen: return 800;
-    case NotificationSoundType::serviceCall: return 600;
-    }
-    return 800;
-}
-
 /// FNV-1a over the UTF-8 bytes: the same value in every run.
 quint64 stableHash(const QString& text) {
     quint64 hash = 14695981039346656037ULL;
@@ -61,6 +52,16 @@ struct TtsFetch {
 };
 
 } // namespace
+
+std::chrono::milliseconds SocketService::announcementDelay(NotificationSoundType type) {
+    using std::chrono::milliseconds;
+    switch (type) {
+    case NotificationSoundType::bar: return milliseconds(1400);
+    case NotificationSoundType::kitchen: return milliseconds(800);
+    case NotificationSoundType::serviceCall: return milliseconds(600);
+    }
+    return milliseconds(800);
+}
 
 QString SocketService::ttsCacheDir() {
     return QDir::temp().filePath(QStringLiteral("tts_cache"));
@@ -170,7 +171,7 @@ void SocketService::playNotificationSound(const QString& text, NotificationSound
                                         fetch->waiting(file);
                                 });
         const QUrl url = *speechUrl;
-        QTimer::singleShot(announcementDelayMs(type), self, [self, fetch, url] {
+        auto announceStep = [self, fetch, url] {
             auto announce = [self, url](const std::optional<QString>& file) {
                 if (!self)
                     return;
@@ -194,7 +195,12 @@ void SocketService::playNotificationSound(const QString& text, NotificationSound
                 announce(fetch->file);
             else
                 fetch->waiting = announce;
-        });
+        };
+        const auto delay = announcementDelay(type);
+        if (self->announcementDelayRunner_)
+            self->announcementDelayRunner_(delay, self, std::move(announceStep));
+        else
+            QTimer::singleShot(delay, self, std::move(announceStep));
     });
 }
 
@@ -211,12 +217,21 @@ void SocketService::getOrFetchTtsFile(const QUrl& url, const QString& file,
     }
     qDebug().noquote() << "[TTS] Fetching audio from: " + url.toString(QUrl::FullyEncoded);
     QNetworkAccessManager* http = MyHttpOverrides::createHttpClient(this);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(4000);
-    QNetworkReply* reply = http->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, this, [reply, http, file, done] {
+    QNetworkReply* reply = http->get(QNetworkRequest(url));
+    // The whole download, not just a pause in it, is bounded: a slow server
+    // must not hold the announcement back past its chime for long.
+    auto timedOut = std::make_shared<bool>(false);
+    QTimer::singleShot(ttsDownloadTimeout_, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, this, [reply, http, file, done, timedOut] {
         reply->deleteLater();
         http->deleteLater();
+        if (*timedOut) {
+            qDebug().noquote() << "[TTS] Fetch/cache error: timed out";
+            return done(std::nullopt);
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
             qDebug().noquote() << "[TTS] Fetch/cache error: " + reply->errorString();

@@ -47,6 +47,7 @@ void SocketService::onMenuData(const Json& payload) {
         throw payloadError("a list", payload);
     QList<MenuItem> items;
     items.reserve(static_cast<qsizetype>(payload.size()));
+    QHash<QString, std::pair<QString, QString>> relativeImageUrls;
     std::size_t index = 0;
     for (const Json& element : payload) {
         // One unreadable dish leaves the rest of the menu in place.
@@ -62,13 +63,17 @@ void SocketService::onMenuData(const Json& payload) {
             continue;
         }
         MenuItem menuItem = std::move(item).value();
-        if (menuItem.imageUrl.startsWith(QLatin1Char('/')))
-            menuItem.imageUrl = baseUrl_.value_or(QString()) + menuItem.imageUrl;
+        if (menuItem.imageUrl.startsWith(QLatin1Char('/')) && baseUrl_ && !baseUrl_->isEmpty()) {
+            const QString sent = menuItem.imageUrl;
+            menuItem.imageUrl = *baseUrl_ + sent;
+            relativeImageUrls.insert(menuItem.id, {menuItem.imageUrl, sent});
+        }
         items.append(std::move(menuItem));
         ++index;
     }
     sortMenu(items);
     menu_ = std::move(items);
+    relativeImageUrls_ = std::move(relativeImageUrls);
     notifyListeners();
 }
 

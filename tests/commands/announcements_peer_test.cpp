@@ -9,6 +9,7 @@
 #include "support/store_peer.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -34,7 +35,11 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         ASSERT_TRUE(peer.isRunning()) << peer.failure();
-        qputenv("TMPDIR", path(QStringLiteral("tmp")).toUtf8()); // the speech cache lands here
+        // The speech cache lands here; the folder must exist, or the
+        // temporary folder would be the working directory.
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("tmp"))));
+        qputenv("TMPDIR", path(QStringLiteral("tmp")).toUtf8());
+        ASSERT_TRUE(SocketService::ttsCacheDir().startsWith(path(QStringLiteral("tmp"))));
         prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
         prefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
         scope = std::make_unique<AppScope>(plugins.registry, *prefs);
@@ -113,7 +118,8 @@ TEST_F(AnnouncementsPeerTest, SwitchedOffPlaysNothingEvenForTheTest) {
 }
 
 TEST_F(AnnouncementsPeerTest, AFailedDownloadStreamsTheSpeechUrl) {
-    // An empty text makes the peer answer 400.
+    // Nothing listens on port 1: the download fails and the speech URL is
+    // streamed instead.
     prefs->setString(QStringLiteral("custom_server_url"), QStringLiteral("http://127.0.0.1:1"));
     auto scope2 = std::make_unique<AppScope>(plugins.registry, *prefs);
     TestableService offline(*scope2);

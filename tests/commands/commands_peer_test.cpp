@@ -315,6 +315,34 @@ TEST_F(CommandsPeerTest, DeliveryPlatformsOfAnItemNotInTheMenuSendNothing) {
         EXPECT_FALSE(e.seq > seq && e.event == "update_menu_item");
 }
 
+TEST_F(CommandsPeerTest, APictureUrlSentRelativeGoesBackRelative) {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !service->menu().isEmpty(); }, kWaitMs));
+    const QString joined = peer.baseUrl() + QStringLiteral("/menu/dish_201.png");
+    const MenuItem* held = nullptr;
+    for (const MenuItem& item : service->menu())
+        if (item.imageUrl == joined)
+            held = &item;
+    ASSERT_TRUE(held) << "the menu shows the picture under the base URL";
+    MenuItem soldOut = *held;
+    soldOut.soldOutIndefinite = true;
+    MenuItem newPicture = *held;
+    newPicture.imageUrl = QStringLiteral("https://cdn.example/p.png");
+
+    auto seq = lastSeq();
+    service->updateMenuItem(soldOut);
+    Json sent = nextPayload("update_menu_item", seq);
+    EXPECT_EQ(sent["imageUrl"], "/menu/dish_201.png");
+    EXPECT_EQ(sent["soldOutIndefinite"], true);
+
+    seq = lastSeq();
+    service->updateItemDeliveryPlatforms(held->id, {QStringLiteral("uber")});
+    EXPECT_EQ(nextPayload("update_menu_item", seq)["imageUrl"], "/menu/dish_201.png");
+
+    seq = lastSeq();
+    service->updateMenuItem(newPicture); // a changed picture goes as it is
+    EXPECT_EQ(nextPayload("update_menu_item", seq)["imageUrl"], "https://cdn.example/p.png");
+}
+
 TEST_F(CommandsPeerTest, MenuExportReports) {
     service->setMenuExportTimeout(std::chrono::milliseconds(300));
     struct Case {
@@ -367,10 +395,17 @@ TEST_F(CommandsPeerTest, PictureUploadOutcomes) {
     EXPECT_TRUE(upload(QStringLiteral("p/2"), picture, QString()));
     EXPECT_EQ(via("p/2"), "http:image.webp");
 
-    // A refusal is a failure and is not sent again over HTTP.
-    peer.ackNext("upload_image", {{"success", false}});
-    EXPECT_FALSE(upload(QStringLiteral("p3"), picture, QStringLiteral("c.png")));
-    EXPECT_EQ(via("p3"), "none");
+    // An answer that is not a success goes over HTTP at once, long before
+    // the socket time-out would.
+    service->setUploadTimeout(std::chrono::milliseconds(60000));
+    for (const Json& answer : {Json{{"success", false}}, Json("ok"), Json{{"success", "true"}}}) {
+        SCOPED_TRACE(answer.dump());
+        const QString id = QStringLiteral("p3-") + QString::number(peer.uploads().size());
+        peer.ackNext("upload_image", answer);
+        EXPECT_TRUE(upload(id, picture, QStringLiteral("c.png")));
+        EXPECT_EQ(via(id.toStdString()), "http:c.png");
+    }
+    service->setUploadTimeout(std::chrono::milliseconds(300));
 
     // Too large: refused before anything is sent.
     seq = lastSeq();

@@ -7,6 +7,7 @@
 #include "services/socket_service.h"
 #include "support/fake_plugins.h"
 #include "support/temp_dir.h"
+#include "support/tiny_http_server.h"
 
 #include <QTest>
 
@@ -340,6 +341,24 @@ TEST_F(CommandsTest, WithoutASocketTheExportFailsAtOnceAndUploadsHaveNowhereToGo
                          [&](bool ok) { uploaded = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return uploaded.has_value(); }));
     EXPECT_FALSE(*uploaded); // no server address is known yet
+}
+
+TEST_F(CommandsTest, AnHttpUploadWithoutAnAnswerFailsAfterItsTimeOut) {
+    test::TinyHttpServer store;
+    test::TinyHttpServer::Answer silent;
+    silent.hang = true;
+    store.answer("/upload-image/", silent);
+    prefs->setString(QStringLiteral("custom_server_url"), store.baseUrl());
+    TestableService uploader(*scope);
+    uploader.setHttpUploadTimeout(std::chrono::milliseconds(200));
+    uploader.connect(); // never accepted: the picture goes over HTTP at once
+
+    std::optional<bool> uploaded;
+    uploader.uploadImage(QStringLiteral("p1"), QByteArray("picture"), QStringLiteral("a.png"),
+                         nullptr, [&](bool ok) { uploaded = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploaded.has_value(); }, 10000));
+    EXPECT_FALSE(*uploaded);
+    EXPECT_EQ(store.requests("/upload-image/p1"), 1);
 }
 
 } // namespace
