@@ -149,6 +149,8 @@ protected:
         }
         double y = 6;
         for (const CardBadge& badge : model_.badges) {
+            if (badge.text.isEmpty())
+                continue; // a tag without a word is an empty box
             QColor background;
             std::optional<CustomerIcon::Kind> icon;
             switch (badge.kind) {
@@ -420,10 +422,38 @@ MenuItemCard::MenuItemCard(const QString& dishId, QWidget* parent)
 }
 
 void MenuItemCard::setMetrics(int pictureWidth, int height) {
-    if (picture_->width() != pictureWidth)
-        picture_->setFixedWidth(pictureWidth);
+    gridPictureWidth_ = pictureWidth;
+    fitPicture();
     if (this->height() != height || minimumHeight() != height)
         setFixedHeight(height);
+}
+
+int MenuItemCard::pictureWidth() const {
+    return picture_->width();
+}
+
+void MenuItemCard::fitPicture() {
+    int width = gridPictureWidth_;
+    if (model_.editing) {
+        // Two equal buttons, each wide enough for the longer label in the
+        // buttons' font with its padding; the icons come back when there is
+        // room for them too.
+        const QFontMetrics metrics(customerFont(11, true));
+        int label = 0;
+        for (const QString& text : model_.editLabels + QStringList{model_.editText, model_.soldOutActionText})
+            label = std::max(label, metrics.horizontalAdvance(text));
+        // Frame, margins, two buttons (padding and a little slack for
+        // rounding) and the gap between them.
+        const int info = 2 + 10 + 8 + 2 * (label + 16) + 4;
+        width = std::min(width, std::max(120, this->width() - info));
+    }
+    if (picture_->width() != width || picture_->minimumWidth() != width)
+        picture_->setFixedWidth(width);
+}
+
+void MenuItemCard::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    fitPicture();
 }
 
 void MenuItemCard::apply(const MenuCardModel& m) {
@@ -442,6 +472,7 @@ void MenuItemCard::apply(const MenuCardModel& m) {
               Qt::white);
     add_->setEnabled(!m.soldOut);
     editRow_->setVisible(m.editing);
+    fitPicture();
     if (m.editing) {
         edit_->set(m.editText, CustomerIcon::Edit, QColor(C::orange), Qt::white, 11, true);
         if (m.soldOutActionResumes)

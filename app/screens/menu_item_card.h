@@ -31,8 +31,11 @@ public:
 
     void apply(const MenuCardModel& model);
     const MenuCardModel& model() const { return model_; }
-    /// The picture width and the card height of the grid.
+    /// The picture width and the card height of the grid. In editing mode
+    /// the picture gives up width (down to 120) until both button labels fit.
     void setMetrics(int pictureWidth, int height);
+    /// The picture's width as laid out.
+    int pictureWidth() const;
 
     /// How often the card changed what it shows (tests count refreshes).
     int applyCount() const { return applyCount_; }
@@ -50,8 +53,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitPicture();
+
     MenuCardModel model_;
     MenuCardPicture* picture_ = nullptr;
     MenuCardTagRow* tags_ = nullptr;
@@ -63,6 +69,7 @@ private:
     FilledButton* soldOutAction_ = nullptr;
     bool pressed_ = false;
     int applyCount_ = 0;
+    int gridPictureWidth_ = 180;
 };
 
 } // namespace talvorin

@@ -129,6 +129,7 @@ MenuCardModel buildMenuCardModel(const MenuItem& item, int inCartCount,
         m.editText = l10n.edit();
         m.soldOutActionResumes = m.soldOut;
         m.soldOutActionText = m.soldOut ? l10n.resume() : l10n.setSoldOut();
+        m.editLabels = {l10n.edit(), l10n.setSoldOut(), l10n.resume()};
     }
     return m;
 }

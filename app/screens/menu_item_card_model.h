@@ -72,6 +72,9 @@ struct MenuCardModel {
     /// The right editing button: resume for a sold-out dish, else set sold out.
     bool soldOutActionResumes = false;
     QString soldOutActionText;
+    /// Every label the editing buttons can carry, so that every card of a
+    /// grid makes the same room for them.
+    QStringList editLabels;
 
     bool operator==(const MenuCardModel&) const = default;
 };

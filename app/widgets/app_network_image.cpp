@@ -49,7 +49,7 @@ void AppNetworkImage::load(const QString& url, bool isFallback) {
         state_ = State::Shown;
         setOverlay(nullptr);
         update();
-        Q_EMIT settled();
+        announceSettled();
         return;
     }
     cache_->fetch(QUrl(url), this, [this, url, isFallback](const QString& path, const QString& error) {
@@ -104,7 +104,7 @@ void AppNetworkImage::loaded(const QString& url, bool isFallback, const QString&
     state_ = State::Shown;
     setOverlay(nullptr);
     update();
-    Q_EMIT settled();
+    announceSettled();
 }
 
 void AppNetworkImage::fail(const QString& url, const QString& error) {
@@ -114,7 +114,14 @@ void AppNetworkImage::fail(const QString& url, const QString& error) {
     pixmap_ = QPixmap();
     setOverlay(config_.errorBuilder ? config_.errorBuilder(url, error) : nullptr);
     update();
-    Q_EMIT settled();
+    announceSettled();
+}
+
+void AppNetworkImage::announceSettled() {
+    // Always on a later turn of the event loop: a view that settles while it
+    // is being made (a blank address, a picture already decoded or on disk)
+    // still reaches whoever connects right after making it.
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT settled(); }, Qt::QueuedConnection);
 }
 
 void AppNetworkImage::setOverlay(QWidget* widget) {

@@ -49,7 +49,8 @@ public:
     QSize sizeHint() const override;
 
 Q_SIGNALS:
-    /// The view reached Shown or Failed.
+    /// The view reached Shown or Failed; emitted once, always on a later turn
+    /// of the event loop than the change (never from the constructor).
     void settled();
 
 protected:
@@ -60,6 +61,7 @@ private:
     void load(const QString& url, bool isFallback);
     void loaded(const QString& url, bool isFallback, const QString& path, const QString& error);
     void fail(const QString& url, const QString& error);
+    void announceSettled();
     void setOverlay(QWidget* widget);
 
     Config config_;

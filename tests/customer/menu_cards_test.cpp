@@ -3,6 +3,7 @@
 // manager's sold-out controls.
 #include "customer_screen_fixture.h"
 #include "generated/app_localizations.h"
+#include "screens/customer_widgets.h"
 #include "widgets/app_network_image.h"
 
 #include <QAbstractButton>
@@ -219,6 +220,66 @@ TEST_F(ManagerSoldOut, EditingModeCardsCarryTheButtons) {
     settle();
     EXPECT_EQ(card("101")->height(), 135);
     EXPECT_FALSE(find("menu_item_edit_button_101")->isVisible());
+}
+
+TEST_F(ManagerSoldOut, EditingButtonLabelsReadWholeInEveryLanguageAndWidth) {
+    // The narrowest card of each column count, and the usual window.
+    const int widths[] = {700, 1050, 1280, 1400};
+    const AppLocale locales[] = {AppLocale::en(), AppLocale::ja(), AppLocale::ko(), AppLocale::zh(),
+                                 AppLocale::zhHant()};
+    const QFontMetrics metrics(customerFont(11, true));
+    for (const AppLocale& locale : locales) {
+        scope->locale().setLocale(locale);
+        for (int width : widths) {
+            SCOPED_TRACE(locale.toString().toStdString() + " at " + std::to_string(width));
+            frame->resize(width, 720);
+            settle();
+            int pictureWidth = -1;
+            for (const char* id : {"101", "104"}) {
+                for (const QString& button : {QStringLiteral("menu_item_edit_button_"),
+                                              QStringLiteral("menu_item_sold_out_button_")}) {
+                    auto* b = find<QAbstractButton>(button + QLatin1String(id));
+                    ASSERT_TRUE(b->isVisible());
+                    EXPECT_LE(metrics.horizontalAdvance(b->text()) + 12, b->width())
+                        << b->text().toStdString() << " is cut";
+                }
+                // Sold out or not, the cards of one grid keep one picture width
+                // (to the pixel the grid's rounding of card widths leaves).
+                const int w = card(QString::fromLatin1(id))->pictureWidth();
+                EXPECT_GE(w, 120);
+                if (pictureWidth >= 0) {
+                    EXPECT_NEAR(w, pictureWidth, 1);
+                }
+                pictureWidth = w;
+            }
+        }
+    }
+    scope->locale().setLocale(AppLocale::ja());
+    frame->resize(1050, 720);
+    settle();
+    shoot("cards_editing_mode_ja_1050");
+}
+
+TEST(MenuCardBadges, ABadgeWithoutTextIsNotDrawn) {
+    MenuCardModel model;
+    model.id = QStringLiteral("101");
+    model.name = QStringLiteral("#101 Gyoza");
+    model.idTag = QStringLiteral("#101");
+    model.priceText = QStringLiteral("¥500");
+    MenuItemCard card(QStringLiteral("101"));
+    card.setMetrics(200, 135);
+    card.resize(400, 135);
+    auto redAt = [&card](const MenuCardModel& m) {
+        card.apply(m);
+        const QImage shot = card.grab().toImage();
+        return shot.pixelColor(9, 9) == QColor(CustomerColors::red); // inside the first badge
+    };
+    MenuCardModel withWord = model;
+    withWord.badges = {{CardBadge::Kind::New, QStringLiteral("New")}};
+    EXPECT_TRUE(redAt(withWord)) << "a badge with its word shows";
+    MenuCardModel empty = model;
+    empty.badges = {{CardBadge::Kind::New, QString()}};
+    EXPECT_FALSE(redAt(empty)) << "an empty red box shows at the top left";
 }
 
 TEST_F(ManagerSoldOut, EightHoursIndefinitelyAndResume) {

@@ -138,6 +138,49 @@ TEST_F(AppNetworkImageTest, TwoViewsOfOneAddressShareOneDownloadAndOneFile) {
     EXPECT_EQ(cache->downloadsStarted(), 1);
 }
 
+TEST_F(AppNetworkImageTest, SettledReachesAListenerConnectedAfterConstructionOnce) {
+    const QString picture = url(QStringLiteral("/menu/dish_104.png"));
+    {
+        // Puts the picture on disk and into the decoded-picture cache.
+        auto warm = view(picture, {});
+        ASSERT_TRUE(settle(*warm));
+    }
+    struct Case {
+        const char* name;
+        QString image;
+        bool clearDecoded;
+        AppNetworkImage::State state;
+    } cases[] = {
+        {"blank address", QString(), false, AppNetworkImage::State::Failed},
+        {"already decoded", picture, false, AppNetworkImage::State::Shown},
+        {"on disk", picture, true, AppNetworkImage::State::Shown},
+        {"downloaded", url(QStringLiteral("/menu/dish_105.png")), false, AppNetworkImage::State::Shown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.clearDecoded)
+            QPixmapCache::clear();
+        auto v = view(c.image, {});
+        int settled = 0;
+        AppNetworkImage::State seen = AppNetworkImage::State::Loading;
+        QObject::connect(v.get(), &AppNetworkImage::settled, v.get(), [&] {
+            ++settled;
+            seen = v->state();
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled > 0; }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(settled, 1);
+        EXPECT_EQ(seen, c.state);
+    }
+    // A view gone before its queued signal is delivered emits nothing.
+    auto gone = view(QString(), {});
+    int late = 0;
+    QObject::connect(gone.get(), &AppNetworkImage::settled, [&] { ++late; });
+    gone.reset();
+    QTest::qWait(20);
+    EXPECT_EQ(late, 0);
+}
+
 TEST_F(AppNetworkImageTest, AViewDestroyedWhileLoadingIsNotCalledBack) {
     auto v = view(url(QStringLiteral("/menu/dish_103.png")), {});
     v.reset();

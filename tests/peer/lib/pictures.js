@@ -1,6 +1,7 @@
 'use strict';
 // The menu pictures the peer serves, drawn here: a plate on a coloured
-// ground with a simple shape per kind of dish, and the dish code in a corner.
+// ground with a simple shape per kind of dish. The terminal crops the edges
+// when it fits a picture into a card, so nothing meant to be read lies there.
 
 const { encodePng } = require('./png');
 
@@ -147,28 +148,6 @@ const CATEGORY_HUE = {
   AlcoholicBeverages: 42, BottledAlcohol: 225, Others: 265,
 };
 
-// ---- the dish code: a 3 x 5 pixel font for digits and letters ----------------
-
-const GLYPHS = {
-  0: '111101101101111', 1: '010110010010111', 2: '111001111100111', 3: '111001111001111',
-  4: '101101111001001', 5: '111100111001111', 6: '111100111101111', 7: '111001010010010',
-  8: '111101111101111', 9: '111101111001111', _: '000000000000111',
-  '-': '000000111000000',
-};
-
-function drawCode(canvas, text, x, y, scale, colour) {
-  const chars = [...String(text)].filter((c) => GLYPHS[c]);
-  canvas.fill(rect(x - scale, y - scale, x + chars.length * 4 * scale, y + 6 * scale, scale), [0, 0, 0], 0.55);
-  chars.forEach((c, n) => {
-    [...GLYPHS[c]].forEach((bit, i) => {
-      if (bit !== '1') return;
-      const px = x + n * 4 * scale + (i % 3) * scale;
-      const py = y + Math.floor(i / 3) * scale;
-      canvas.fill(rect(px, py, px + scale - 0.01, py + scale - 0.01), colour);
-    });
-  });
-}
-
 // ---- the pictures ------------------------------------------------------------
 
 const W = 320;
@@ -298,7 +277,6 @@ function dishPicture(item) {
     case 'Others': drawOther(c, h, /^80\d$/.test(id)); break;
     default: drawMain(c, h, variant);
   }
-  drawCode(c, id, 12, 12, 4, WHITE);
   return c.png();
 }
 
