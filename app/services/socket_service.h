@@ -348,8 +348,10 @@ public:
 
     /// Removes the lines (total and status recomputed; no lines left means
     /// cancelled) and sends "delete_item". `done` gets true on an accepting
-    /// acknowledgement or after the time-out (8 s), false on a refusal or
-    /// without a socket; the local deletion stays either way. An empty list
+    /// acknowledgement or after the time-out (8 s; the deletion stays), false
+    /// without a socket (the deletion stays) or when the store answers
+    /// anything but "success" true: then the removed lines go back where they
+    /// stood (and a cancellation by this deletion is undone). An empty list
     /// is true at once and changes nothing. Callback rules as updateItemStatus().
     void deleteItems(const QString& orderId, const QStringList& itemIds, QObject* context = nullptr,
                      StatusCallback done = {});
@@ -630,6 +632,14 @@ private:
                            std::function<void(std::optional<QString>)> done);
     AudioPlayer* chimePlayer();
     AudioPlayer* ttsPlayer();
+
+    // socket_service_order_commands.cpp
+    struct RemovedLines {
+        std::vector<std::pair<qsizetype, OrderItem>> lines; // with their former index
+        OrderStatus statusBefore = OrderStatus::pending;
+        bool cancelled = false; // the deletion left no line and cancelled the order
+    };
+    void restoreRemovedLines(const QString& orderId, const RemovedLines& removed);
 
     // socket_service_admin.cpp
     Json menuItemPayload(const MenuItem& item) const;

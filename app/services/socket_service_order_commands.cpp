@@ -33,11 +33,19 @@ void SocketService::deleteItems(const QString& orderId, const QStringList& itemI
         result->complete(this, true);
         return;
     }
+    // What the deletion took away, to put back when the store refuses it.
+    auto removed = std::make_shared<RemovedLines>();
     if (Order* order = findOrder(orders_, orderId)) {
         QList<OrderItem> remaining;
-        for (const OrderItem& item : order->items)
-            if (!itemIds.contains(item.id))
+        for (qsizetype i = 0; i < order->items.size(); ++i) {
+            const OrderItem& item = order->items[i];
+            if (itemIds.contains(item.id))
+                removed->lines.push_back({i, item});
+            else
                 remaining.append(item);
+        }
+        removed->statusBefore = order->status;
+        removed->cancelled = remaining.isEmpty();
         const std::optional<OrderStatus> status =
             remaining.isEmpty() ? std::optional(OrderStatus::cancelled) : std::nullopt;
         Order updated = order->copyWith(remaining, status);
@@ -50,11 +58,13 @@ void SocketService::deleteItems(const QString& orderId, const QStringList& itemI
         return;
     }
     // The timer belongs to the service, so it cannot outlive it; a
-    // time-out counts as success.
+    // time-out counts as success, and an answer after it changes nothing.
+    auto settled = std::make_shared<bool>(false);
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, this, [this, result, timer] {
+    QObject::connect(timer, &QTimer::timeout, this, [this, result, timer, settled] {
         timer->deleteLater();
+        *settled = true;
         result->complete(this, true);
     });
     timer->start(deleteItemsTimeout_);
@@ -66,8 +76,12 @@ void SocketService::deleteItems(const QString& orderId, const QStringList& itemI
     payload["orderId"] = orderId.toStdString();
     payload["itemIds"] = std::move(ids);
     payload["operator"] = textOrNull(operatorName_);
-    emitWhenSocketExists("delete_item", payload, [this, result, timer = QPointer<QTimer>(timer)](
-                                                     const Json& args) {
+    emitWhenSocketExists("delete_item", payload,
+                         [this, result, orderId, removed, settled,
+                          timer = QPointer<QTimer>(timer)](const Json& args) {
+        if (*settled)
+            return;
+        *settled = true;
         if (timer) {
             timer->stop();
             timer->deleteLater();
@@ -75,8 +89,36 @@ void SocketService::deleteItems(const QString& orderId, const QStringList& itemI
         const Json* answer = args.is_array() && !args.empty() ? &args[0] : nullptr;
         const bool accepted = answer && answer->is_object() && answer->contains("success") &&
                               (*answer)["success"] == Json(true);
+        if (!accepted)
+            restoreRemovedLines(orderId, *removed);
         result->complete(this, accepted);
     });
+}
+
+void SocketService::restoreRemovedLines(const QString& orderId, const RemovedLines& removed) {
+    Order* order = findOrder(orders_, orderId);
+    if (!order || removed.lines.empty())
+        return;
+    // Each line goes back where it stood, unless the order holds it again
+    // (a store update that came in meanwhile).
+    QList<OrderItem> items = order->items;
+    bool changed = false;
+    for (const auto& [index, line] : removed.lines) {
+        const bool present = std::any_of(items.cbegin(), items.cend(),
+                                         [&](const OrderItem& item) { return item.id == line.id; });
+        if (present)
+            continue;
+        items.insert(std::min(index, items.size()), line);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    const bool undoCancel = removed.cancelled && order->status == OrderStatus::cancelled;
+    Order restored =
+        order->copyWith(items, undoCancel ? std::optional(removed.statusBefore) : std::nullopt);
+    restored.total = restored.recalculateTotal(buffetItemIds());
+    *order = restored;
+    notifyListeners();
 }
 
 void SocketService::markAsPaid(const QString& orderId) {

@@ -202,10 +202,22 @@ void SocketService::appendLocally(const QString& orderId, const QList<CartLine>&
     const QStringList freeIds = buffetItemIds();
     const DateTime now = Clock::now();
 
+    // New lines continue after the largest number among the order's
+    // "<order id>-<n>" line ids: a count of the lines could give an id again
+    // that a deleted line had, or one that a later line still has.
     QList<OrderItem> items = stored.items;
+    const QString prefix = orderId + QLatin1Char('-');
+    qint64 last = 0;
+    for (const OrderItem& item : items) {
+        if (!item.id.startsWith(prefix))
+            continue;
+        bool number = false;
+        const qint64 n = QStringView(item.id).mid(prefix.size()).toLongLong(&number);
+        if (number && n > last)
+            last = n;
+    }
     for (const CartLine& line : lines)
-        items.append(localLine(line, orderId + QLatin1Char('-') + QString::number(items.size() + 1),
-                               buffetPricing, freeIds, now));
+        items.append(localLine(line, prefix + QString::number(++last), buffetPricing, freeIds, now));
     if (buffetPricing) {
         for (OrderItem& item : items) {
             if (!isFree(item.menuItem, true, freeIds))

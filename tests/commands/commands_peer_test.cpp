@@ -237,29 +237,74 @@ TEST_F(CommandsPeerTest, OrderCommandPayloadsInOrder) {
 }
 
 TEST_F(CommandsPeerTest, LineDeletionOutcomes) {
+    Order stored;
+    stored.id = QStringLiteral("x");
+    stored.tableId = QStringLiteral("4");
+    stored.status = OrderStatus::preparing;
+    for (const char* id : {"x-1", "x-2", "x-3"}) {
+        OrderItem item;
+        item.id = QString::fromLatin1(id);
+        item.menuItem = dish(QStringLiteral("101"), 100);
+        stored.items.append(item);
+    }
+    auto idsOf = [this] {
+        QStringList ids;
+        for (const Order& order : service->orders())
+            if (order.id == QLatin1String("x"))
+                for (const OrderItem& item : order.items)
+                    ids.append(item.id);
+        return ids.join(QLatin1Char(','));
+    };
+    auto statusOf = [this] {
+        for (const Order& order : service->orders())
+            if (order.id == QLatin1String("x"))
+                return order.status;
+        return OrderStatus::expired;
+    };
     struct Case {
         const char* name;
         std::function<void()> plan;
+        QStringList deleted;
         bool expected;
+        const char* linesAfter;
+        OrderStatus statusAfter;
     };
+    const QStringList middle{QStringLiteral("x-2")};
+    const QStringList all{QStringLiteral("x-1"), QStringLiteral("x-2"), QStringLiteral("x-3")};
     const Case cases[] = {
-        {"accepted", [&] { peer.ackNext("delete_item", {{"success", true}}); }, true},
-        {"refused", [&] { peer.ackNext("delete_item", {{"success", false}}); }, false},
-        {"not an object", [&] { peer.ackNext("delete_item", "ok"); }, false},
-        {"no answer in time counts as done", [&] { peer.withholdNextAck("delete_item"); }, true},
+        {"accepted", [&] { peer.ackNext("delete_item", {{"success", true}}); }, middle, true,
+         "x-1,x-3", OrderStatus::preparing},
+        {"refused: the line goes back in its place", [&] { peer.ackNext("delete_item", {{"success", false}}); },
+         middle, false, "x-1,x-2,x-3", OrderStatus::preparing},
+        {"not an object: as refused", [&] { peer.ackNext("delete_item", "ok"); }, middle, false,
+         "x-1,x-2,x-3", OrderStatus::preparing},
+        {"every line refused: not cancelled after all",
+         [&] { peer.ackNext("delete_item", {{"success", false}}); }, all, false, "x-1,x-2,x-3",
+         OrderStatus::preparing},
+        {"every line accepted: cancelled", [&] { peer.ackNext("delete_item", {{"success", true}}); },
+         all, true, "", OrderStatus::cancelled},
+        {"no answer in time counts as done", [&] { peer.withholdNextAck("delete_item"); }, middle,
+         true, "x-1,x-3", OrderStatus::preparing},
     };
     service->setDeleteItemsTimeout(std::chrono::milliseconds(300));
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->deliverEvent("initial_orders", Json::array({stored.toJson()}));
+        ASSERT_EQ(idsOf(), QStringLiteral("x-1,x-2,x-3"));
         c.plan();
         const auto seq = lastSeq();
         std::optional<bool> outcome;
-        service->deleteItems(QStringLiteral("x"), {QStringLiteral("x-1")}, nullptr,
-                             [&](bool ok) { outcome = ok; });
+        service->deleteItems(QStringLiteral("x"), c.deleted, nullptr, [&](bool ok) { outcome = ok; });
         const Json payload = nextPayload("delete_item", seq);
+        Json ids = Json::array();
+        for (const QString& id : c.deleted)
+            ids.push_back(id.toStdString());
         EXPECT_EQ(payload.dump(),
-                  Json({{"orderId", "x"}, {"itemIds", {"x-1"}}, {"operator", nullptr}}).dump());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, kWaitMs)) << c.name;
-        EXPECT_EQ(*outcome, c.expected) << c.name;
+                  Json({{"orderId", "x"}, {"itemIds", ids}, {"operator", nullptr}}).dump());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, kWaitMs));
+        EXPECT_EQ(*outcome, c.expected);
+        EXPECT_EQ(idsOf(), QString::fromLatin1(c.linesAfter));
+        EXPECT_EQ(statusOf(), c.statusAfter);
     }
 }
 
@@ -394,6 +439,10 @@ TEST_F(CommandsPeerTest, PictureUploadOutcomes) {
     peer.withholdNextAck("upload_image");
     EXPECT_TRUE(upload(QStringLiteral("p/2"), picture, QString()));
     EXPECT_EQ(via("p/2"), "http:image.webp");
+    bool oneSegment = false;
+    for (const auto& request : peer.httpRequests())
+        oneSegment = oneSegment || request.path == "/upload-image/p%2F2";
+    EXPECT_TRUE(oneSegment) << "the id goes into the address as one encoded segment";
 
     // An answer that is not a success goes over HTTP at once, long before
     // the socket time-out would.

@@ -157,6 +157,30 @@ TEST_F(CommandsTest, LocalAppendExtendsTheStoredOrder) {
     EXPECT_EQ(notifications, 1);
 }
 
+TEST_F(CommandsTest, LocallyAppendedLineIdsContinueAfterTheLargestNumber) {
+    Order stored;
+    stored.id = QStringLiteral("o1");
+    stored.tableId = QStringLiteral("3");
+    for (const char* id : {"o1-1", "o1-3", "o1-x", "other-9"}) { // o1-2 was deleted
+        OrderItem item;
+        item.id = QString::fromLatin1(id);
+        item.menuItem = dish(QStringLiteral("A1"), 100);
+        stored.items.append(item);
+    }
+    storeOrders({stored});
+
+    service->appendToOrder(QStringLiteral("o1"), {line(dish(QStringLiteral("B1"), 200)),
+                                                  line(dish(QStringLiteral("B2"), 200))});
+    const QList<OrderItem>& items = service->orders().front().items;
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(items[4].id, QStringLiteral("o1-4")); // a count would have given o1-5, then o1-6
+    EXPECT_EQ(items[5].id, QStringLiteral("o1-5"));
+    QStringList ids;
+    for (const OrderItem& item : items)
+        ids.append(item.id);
+    EXPECT_EQ(ids.removeDuplicates(), 0);
+}
+
 TEST_F(CommandsTest, LocalAppendStatusFollowsTheLines) {
     struct Case {
         const char* name;
