@@ -87,7 +87,7 @@ TEST_F(CustomerScreenPeerTest, TheSampleStoreFillsTheTabsAndAManagerEditsTheMenu
         << "table 6 is linked into table 5's group in the sample store";
 
     std::optional<bool> accepted;
-    socket.login(QStringLiteral("5555"), nullptr, [&](bool ok) { accepted = ok; });
+    socket.login(QStringLiteral("55555555"), nullptr, [&](bool ok) { accepted = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.has_value(); }, kWaitMs));
     ASSERT_TRUE(*accepted);
     EXPECT_TRUE(QTest::qWaitFor(

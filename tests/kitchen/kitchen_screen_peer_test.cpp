@@ -36,10 +36,10 @@ protected:
         SocketService& socket = scope->socket();
         std::optional<bool> accepted;
         ASSERT_TRUE(QTest::qWaitFor([&] { return socket.isConnected(); }, kWaitMs));
-        socket.login(QStringLiteral("2222"), nullptr, [&](bool ok) { accepted = ok; });
+        socket.login(QStringLiteral("22222222"), nullptr, [&](bool ok) { accepted = ok; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.has_value(); }, kWaitMs));
         ASSERT_TRUE(*accepted);
-        socket.joinRole(QStringLiteral("kitchen"), QStringLiteral("2222"));
+        socket.joinRole(QStringLiteral("kitchen"), QStringLiteral("22222222"));
         screen = new KitchenScreen(*scope);
         frame->pageStack()->replaceRoot(screen);
         ASSERT_TRUE(

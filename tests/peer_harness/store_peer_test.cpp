@@ -165,9 +165,10 @@ TEST_F(PeerTest, LoginAnswersByStaffPin) {
         const char* role; // nullptr: refused
     };
     const Case cases[] = {
-        {"1234", "admin"},  {"1111", "cashier"}, {"2222", "kitchen"},    {"3333", "server"},
-        {"4444", "drink"},  {"5555", "manager"}, {"6666", "all_in_one"}, {"0000", nullptr},
-        {"12345", nullptr}, {"", nullptr},
+        {"12345678", "admin"}, {"11111111", "cashier"}, {"22222222", "kitchen"},
+        {"33333333", "server"}, {"44444444", "drink"}, {"55555555", "manager"},
+        {"66666666", "all_in_one"}, {"00000000", nullptr}, {"1234", nullptr},
+        {"123456789", nullptr}, {"", nullptr},
     };
     auto client = connectClient();
     for (const Case& c : cases) {
