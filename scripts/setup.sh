@@ -11,6 +11,8 @@ APT_PACKAGES=(
   python3 tzdata qt6-translations-l10n qt6-qpa-plugins libqt6svg6 libgl-dev
   fonts-noto-cjk fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth x11-utils openssl imagemagick sox nodejs npm
+  # the test peer's spoken announcements
+  espeak-ng lame
   # the media backend of the chimes and announcements, needed at run time
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )

@@ -14,8 +14,9 @@
  *   GET  /menu/default.webp    fallback picture (PNG bytes; decoders sniff the format)
  *   GET  /menu/logo.png        the store's logo
  *   GET  /uploads/<id>         the last picture uploaded for menu item <id>
- *   GET  /api/tts?text=&lang=  200 with a silent MP3 whose length follows the
- *                              text; 400 without text
+ *   GET  /api/tts?text=&lang=  200 with the text spoken as MP3 (espeak-ng and
+ *                              lame; silence where they are missing); 400
+ *                              without text
  *   POST /upload-image/<id>    multipart body with an "image" file part;
  *                              answers {"success":true,"id","imageUrl"}
  *

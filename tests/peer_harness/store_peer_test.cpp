@@ -581,6 +581,10 @@ TEST_F(PeerTest, AnswersSpeechRequestsWithMp3) {
     EXPECT_EQ(static_cast<unsigned char>(first.body[0]), 0xFF) << "an MPEG frame header";
     EXPECT_EQ(static_cast<unsigned char>(first.body[1]) & 0xE0, 0xE0);
     EXPECT_EQ(httpGet(url).body, first.body) << "the same sentence gives the same audio";
+    // The stand-in for a missing synthesiser repeats one silent 417-byte frame.
+    ASSERT_GT(first.body.size(), 3 * 417);
+    EXPECT_NE(first.body.mid(417, 417), first.body.mid(834, 417))
+        << "the sentence is spoken, not answered with silence";
     EXPECT_EQ(httpGet(peer.baseUrl() + QStringLiteral("/api/tts?lang=zh")).status, 400);
 
     bool logged = false;
@@ -591,6 +595,10 @@ TEST_F(PeerTest, AnswersSpeechRequestsWithMp3) {
             logged = true;
         }
     EXPECT_TRUE(logged);
+
+    const QString japanese =
+        peer.baseUrl() + QStringLiteral("/api/tts?text=%E6%96%B0%E8%AE%A2%E5%8D%95&lang=ja");
+    EXPECT_NE(httpGet(japanese).body, first.body) << "the voice follows the language";
 }
 
 TEST_F(PeerTest, StoresUploadedPicturesAndServesThemBack) {

@@ -3,7 +3,7 @@
 // pictures, the logo, spoken announcements and the picture upload.
 
 const { dishPicture, defaultPicture, logoPicture } = require('./pictures');
-const { silentMp3 } = require('./audio');
+const { speechMp3 } = require('./audio');
 const { parseMultipart } = require('./multipart');
 
 const MAX_UPLOAD_BYTES = 10 * 1024 * 1024;
@@ -117,7 +117,7 @@ class HttpRoutes {
         sendJson(res, 400, { success: false, message: 'text is required' });
         return 400;
       }
-      send(res, 200, 'audio/mpeg', silentMp3(text));
+      send(res, 200, 'audio/mpeg', speechMp3(text, url.searchParams.get('lang')));
       return 200;
     }
     if (req.method === 'POST' && path.startsWith('/upload-image/')) {
