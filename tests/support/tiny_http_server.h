@@ -39,10 +39,13 @@ public:
 private:
     void read(QTcpSocket* socket);
 
-    QTcpServer server_;
     QHash<QByteArray, Answer> answers_;
     QHash<QTcpSocket*, QByteArray> pending_;
     std::vector<QByteArray> paths_;
+    // Last, so it goes first: the connections still open (a hanging answer)
+    // are its children and report their disconnection, which reaches
+    // pending_, while they are destroyed.
+    QTcpServer server_;
 };
 
 } // namespace talvorin::test
