@@ -6,7 +6,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -229,15 +228,7 @@ void CustomerIcon::paint(QPainter& painter, const QRectF& rect, Kind kind, const
         MaterialIcon::paint(painter, rect, *kit, color);
         return;
     }
-    const qreal side = std::min(rect.width(), rect.height());
-    if (side <= 0)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
-    painter.scale(side / 24.0, side / 24.0);
-    draw(painter, kind, color);
-    painter.restore();
+    MaterialIcon::paintOnGrid(painter, rect, [&](QPainter& p) { draw(p, kind, color); });
 }
 
 } // namespace talvorin

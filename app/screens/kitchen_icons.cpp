@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
-
 namespace talvorin {
 
 namespace {
@@ -137,15 +135,7 @@ QIcon KitchenIcon::icon(Kind kind, const QColor& color) {
 }
 
 void KitchenIcon::paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color) {
-    const qreal side = std::min(rect.width(), rect.height());
-    if (side <= 0)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
-    painter.scale(side / 24.0, side / 24.0);
-    draw(painter, kind, color);
-    painter.restore();
+    MaterialIcon::paintOnGrid(painter, rect, [&](QPainter& p) { draw(p, kind, color); });
 }
 
 } // namespace talvorin

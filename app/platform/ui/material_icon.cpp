@@ -227,4 +227,17 @@ void MaterialIcon::paint(QPainter& painter, const QRectF& rect, Kind kind, const
     painter.drawImage(target, image);
 }
 
+void MaterialIcon::paintOnGrid(QPainter& painter, const QRectF& rect,
+                               const std::function<void(QPainter&)>& draw) {
+    const qreal side = std::min(rect.width(), rect.height());
+    if (side <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    painter.scale(side / 24.0, side / 24.0);
+    draw(painter);
+    painter.restore();
+}
+
 } // namespace talvorin::ui

@@ -51,6 +51,11 @@ public:
     /// Draws the icon into `rect` (a square is best; the drawing keeps its
     /// aspect ratio and is centred).
     static void paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color);
+    /// Runs `draw` on a 24 x 24 grid scaled to the centred square of `rect`,
+    /// antialiased, leaving the painter's state as it was; for icon sets
+    /// drawn straight onto the target.
+    static void paintOnGrid(QPainter& painter, const QRectF& rect,
+                            const std::function<void(QPainter&)>& draw);
 };
 
 } // namespace talvorin::ui
