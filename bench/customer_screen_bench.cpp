@@ -8,7 +8,7 @@
 #include "platform/ui/main_window_frame.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/theme.h"
-#include "screens/customer_screen.h"
+#include "screens/customer/customer_screen.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
 

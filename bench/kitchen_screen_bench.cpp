@@ -10,9 +10,9 @@
 #include "platform/ui/main_window_frame.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/theme.h"
-#include "screens/kitchen_card_view.h"
-#include "screens/kitchen_cards.h"
-#include "screens/kitchen_screen.h"
+#include "screens/kitchen/kitchen_card_view.h"
+#include "screens/kitchen/kitchen_cards.h"
+#include "screens/kitchen/kitchen_screen.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
 

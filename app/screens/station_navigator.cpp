@@ -5,7 +5,7 @@
 #include "platform/ui/app_bar.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/style_roles.h"
-#include "screens/kitchen_screen.h"
+#include "screens/kitchen/kitchen_screen.h"
 #include "services/socket_service.h"
 #include "widgets/service_call_banner.h"
 

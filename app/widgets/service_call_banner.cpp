@@ -2,7 +2,7 @@
 
 #include "platform/coalesced_call.h"
 #include "platform/ui/material_icon.h"
-#include "screens/customer_icons.h"
+#include "screens/customer/customer_icons.h"
 #include "services/socket_service.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "platform/preference_store.h"
 #include "platform/ui/main_window_frame.h"
 #include "platform/ui/page_stack.h"
-#include "screens/customer_screen.h"
+#include "screens/customer/customer_screen.h"
 #include "services/locale_provider.h"
 #include "support/fake_plugins.h"
 #include "support/temp_dir.h"

@@ -5,9 +5,9 @@
 #include "customer_screen_fixture.h"
 #include "platform/ui/date_picker_dialog.h"
 #include "platform/ui/time_picker_dialog.h"
-#include "screens/cart_sheet.h"
-#include "screens/reservation_widgets.h"
-#include "screens/customer_widgets.h"
+#include "screens/customer/cart_sheet.h"
+#include "screens/customer/reservation_widgets.h"
+#include "screens/customer/customer_widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

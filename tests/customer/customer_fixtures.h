@@ -5,7 +5,7 @@
 #include "models/menu_item.h"
 #include "models/order.h"
 #include "platform/date_time.h"
-#include "screens/cart_item.h"
+#include "screens/customer/cart_item.h"
 
 #include <nlohmann/json.hpp>
 

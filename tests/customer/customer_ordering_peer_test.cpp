@@ -10,7 +10,7 @@
 #include "platform/ui/page_stack.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/theme.h"
-#include "screens/customer_screen.h"
+#include "screens/customer/customer_screen.h"
 #include "services/socket_service.h"
 #include "support/fake_plugins.h"
 #include "support/store_peer.h"

@@ -3,7 +3,7 @@
 // reservation details (phone forms, opening hours, the date range).
 #include "customer_fixtures.h"
 #include "generated/app_localizations.h"
-#include "screens/customer_ordering.h"
+#include "screens/customer/customer_ordering.h"
 #include "services/timezone_helper.h"
 
 #include <gtest/gtest.h>

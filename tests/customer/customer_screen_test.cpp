@@ -2,9 +2,9 @@
 // table, confirmed orders and errors, notices, the title, the banners, the
 // staff tools, the drawer and the language menu.
 #include "customer_screen_fixture.h"
-#include "screens/customer_app_bar.h"
-#include "screens/customer_drawer.h"
-#include "screens/customer_widgets.h"
+#include "screens/customer/customer_app_bar.h"
+#include "screens/customer/customer_drawer.h"
+#include "screens/customer/customer_widgets.h"
 #include "support/log_capture.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // time, reservations and the notice rotation.
 #include "customer_fixtures.h"
 #include "models/buffet.h"
-#include "screens/customer_screen_state.h"
+#include "screens/customer/customer_screen_state.h"
 
 #include <gtest/gtest.h>
 

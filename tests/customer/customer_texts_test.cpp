@@ -2,7 +2,7 @@
 // the history badge, the guest-facing texts and the notes lookup.
 #include "customer_fixtures.h"
 #include "generated/app_localizations.h"
-#include "screens/customer_screen_texts.h"
+#include "screens/customer/customer_screen_texts.h"
 #include "services/timezone_helper.h"
 
 #include <gtest/gtest.h>

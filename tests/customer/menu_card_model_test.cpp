@@ -2,8 +2,8 @@
 // states, prices and the editing buttons.
 #include "customer_fixtures.h"
 #include "generated/app_localizations.h"
-#include "screens/menu_item_card_model.h"
-#include "screens/sold_out_controls.h"
+#include "screens/customer/menu_item_card_model.h"
+#include "screens/customer/sold_out_controls.h"
 
 #include <gtest/gtest.h>
 

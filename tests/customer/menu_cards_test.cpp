@@ -3,7 +3,7 @@
 // manager's sold-out controls.
 #include "customer_screen_fixture.h"
 #include "generated/app_localizations.h"
-#include "screens/customer_widgets.h"
+#include "screens/customer/customer_widgets.h"
 #include "widgets/app_network_image.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 // becomes the fewest row insertions, removals, moves and changes, and the
 // model always ends equal to the list it was given.
 #include "kitchen_fixtures.h"
-#include "screens/kitchen_card_view.h"
+#include "screens/kitchen/kitchen_card_view.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

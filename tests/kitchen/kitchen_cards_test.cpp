@@ -3,7 +3,7 @@
 // actions, the counters, the batch bar and the dish filter.
 #include "generated/app_localizations.h"
 #include "kitchen_fixtures.h"
-#include "screens/kitchen_cards.h"
+#include "screens/kitchen/kitchen_cards.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "customer/customer_screen_fixture.h"
 #include "kitchen_fixtures.h"
 #include "platform/ui/app_bar.h"
-#include "screens/kitchen_bars.h"
-#include "screens/kitchen_card_view.h"
-#include "screens/kitchen_screen.h"
+#include "screens/kitchen/kitchen_bars.h"
+#include "screens/kitchen/kitchen_card_view.h"
+#include "screens/kitchen/kitchen_screen.h"
 
 #include <QScrollBar>
 

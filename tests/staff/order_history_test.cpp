@@ -2,8 +2,8 @@
 // in display order, and the screen's cards, deletion and reservation switch.
 #include "customer/customer_screen_fixture.h"
 #include "generated/app_localizations.h"
-#include "screens/order_history_rules.h"
-#include "screens/order_history_screen.h"
+#include "screens/cashier/order_history_rules.h"
+#include "screens/cashier/order_history_screen.h"
 
 #include <QLabel>
 #include <QPushButton>

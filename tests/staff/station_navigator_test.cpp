@@ -1,7 +1,7 @@
 // Which station each role opens, and that a station leaves the page stack
 // with its close button and reports that once.
 #include "customer/customer_screen_fixture.h"
-#include "screens/kitchen_screen.h"
+#include "screens/kitchen/kitchen_screen.h"
 #include "screens/station_navigator.h"
 
 #include <QLabel>

@@ -1,0 +1,362 @@
+#include "screens/customer/customer_screen.h"
+
+#include "app_scope.h"
+#include "generated/app_localizations.h"
+#include "platform/clock.h"
+#include "platform/coalesced_call.h"
+#include "platform/preference_store.h"
+#include "platform/ui/page_stack.h"
+#include "platform/ui/snack_bar_host.h"
+#include "screens/customer/customer_drawer.h"
+#include "screens/customer/customer_placeholders.h"
+#include "screens/customer/customer_screen_texts.h"
+#include "screens/customer/menu_item_card_model.h"
+#include "screens/customer/options_dialog.h"
+#include "screens/cashier/order_history_screen.h"
+#include "services/locale_provider.h"
+#include "services/socket_service.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+
+#include <exception>
+
+namespace talvorin {
+
+namespace {
+const QString kCustomerRole = QStringLiteral("customer");
+constexpr int kNoticeShownMs = 20000;
+/// How long a sent order blocks a second one when the store does not answer.
+constexpr int kOrderSendTimeoutMs = 15000;
+} // namespace
+
+QStringList CustomerScreen::languageMenuEntries() {
+    return {QStringLiteral("English"), QStringLiteral("简体中文"), QStringLiteral("繁體中文"),
+            QStringLiteral("日本語"), QStringLiteral("한국어")};
+}
+
+CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
+    : QWidget(parent)
+    , scope_(scope) {
+    setObjectName(QStringLiteral("customer_screen"));
+    sender_ = [this](const MenuItem& item) { sendMenuItemUpdate(item); };
+    refresh_ = new CoalescedCall([this] { refresh(); }, this);
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setObjectName(QStringLiteral("notice_timer"));
+    noticeTimer_->setSingleShot(true);
+    noticeTimer_->setInterval(kNoticeShownMs);
+    connect(noticeTimer_, &QTimer::timeout, this, [this] {
+        state_.noticeText.reset();
+        requestRefresh();
+    });
+
+    sendTimer_ = new QTimer(this);
+    sendTimer_->setObjectName(QStringLiteral("order_send_timer"));
+    sendTimer_->setSingleShot(true);
+    sendTimer_->setInterval(kOrderSendTimeoutMs);
+
+    buildFrame();
+    connect(&scope_.locale(), &LocaleProvider::changed, this, [this] { requestRefresh(); });
+    loadKioskTableId();
+    QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
+    refresh();
+}
+
+CustomerScreen::~CustomerScreen() {
+    if (drawer_)
+        drawer_->dismiss();
+}
+
+SocketService& CustomerScreen::socket() const {
+    return scope_.socket();
+}
+
+// ---- life cycle ------------------------------------------------------------------
+
+void CustomerScreen::loadKioskTableId() {
+    if (state_.hasTable())
+        return;
+    std::optional<QString> table;
+    const std::optional<QString>& bound = socket().kioskTableId();
+    if (bound && !bound->trimmed().isEmpty()) {
+        table = bound->trimmed();
+    } else {
+        try {
+            const std::optional<QString> stored =
+                scope_.preferences().getString(QStringLiteral("kiosk_table_id"));
+            if (stored && !stored->trimmed().isEmpty())
+                table = stored->trimmed();
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("Error loading kiosk table ID: ") +
+                                      QString::fromUtf8(error.what());
+        }
+    }
+    if (!table)
+        return;
+    state_.kioskTableId = table;
+    socket().joinRole(kCustomerRole, std::nullopt, table);
+    requestRefresh();
+}
+
+void CustomerScreen::afterFirstFrame() {
+    SocketService& s = socket();
+    // A device already in a staff role stays there.
+    if (!s.role() || *s.role() == kCustomerRole)
+        s.joinRole(kCustomerRole, std::nullopt, state_.kioskTableId);
+    connect(&s, &SocketService::changed, this, &CustomerScreen::onSocketServiceUpdate);
+    connect(&s, &SocketService::orderConfirmedStream, this, &CustomerScreen::onOrderConfirmed);
+    connect(&s, &SocketService::orderErrorStream, this, &CustomerScreen::onOrderError);
+    following_ = true;
+    requestRefresh();
+}
+
+void CustomerScreen::onSocketServiceUpdate() {
+    SocketService& s = socket();
+    const std::optional<QString>& bound = s.kioskTableId();
+    if (!state_.hasTable() && bound && !bound->trimmed().isEmpty()) {
+        state_.kioskTableId = bound->trimmed();
+        // Notifies again; the table is set by then, so nothing is adopted twice.
+        s.joinRole(kCustomerRole, std::nullopt, state_.kioskTableId);
+    }
+
+    const DateTime now = Clock::now();
+    const NoticeDecision notice =
+        decideNotice(s.storeStatus(), state_, scope_.locale().locale(), now);
+    switch (notice.action) {
+    case NoticeDecision::Action::Keep:
+        break;
+    case NoticeDecision::Action::Clear:
+        state_.noticeText.reset();
+        break;
+    case NoticeDecision::Action::Show:
+        state_.noticeId = notice.id;
+        state_.noticeText = notice.text;
+        state_.lastNoticeAt = now;
+        noticeTimer_->start();
+        break;
+    }
+    requestRefresh();
+}
+
+void CustomerScreen::onOrderConfirmed(const Order& order) {
+    qDebug().noquote() << QStringLiteral("CUSTOMER_SCREEN: Received orderConfirmed for ") +
+                              order.id;
+    // The store answers in the order things were sent. Only the portions
+    // that went out leave the cart: dishes added meanwhile stay, and so
+    // does a note changed meanwhile.
+    if (!sent_.isEmpty()) {
+        const SentOrder sent = sent_.takeFirst();
+        if (sent_.isEmpty())
+            sendTimer_->stop();
+        state_.cart.removeIf(
+            [&](const CartItem& entry) { return sent.serials.contains(entry.serial); });
+        if (state_.note.trimmed() == sent.note)
+            state_.note.clear();
+    }
+    requestRefresh();
+    if (order.items.isEmpty() && order.tableId.startsWith(QLatin1Char('R'))) {
+        showReservationSuccessDialog(order);
+        return;
+    }
+    showSnack(scope_.l10n().orderPlacedSuccess(), int(ui::SnackKind::Success));
+}
+
+void CustomerScreen::onOrderError(const QString& message) {
+    qDebug().noquote() << QStringLiteral("CUSTOMER_SCREEN: Received orderError: ") + message;
+    // The cart stays as it is; the guest may try again at once.
+    if (!sent_.isEmpty())
+        sent_.removeFirst();
+    if (sent_.isEmpty())
+        sendTimer_->stop();
+    showSnack(message, int(ui::SnackKind::Error), 5000);
+}
+
+void CustomerScreen::requestRefresh() {
+    refresh_->request();
+}
+
+void CustomerScreen::refreshNow() {
+    if (refresh_->isPending())
+        refresh();
+}
+
+void CustomerScreen::setReservationDetails(const std::optional<DateTime>& reservationTime,
+                                           const std::optional<int>& needSeats,
+                                           const std::optional<QString>& customerName,
+                                           const std::optional<QString>& customerPhone) {
+    state_.reservationTime =
+        reservationTime ? std::optional<DateTime>(reservationTime->toUtc()) : std::nullopt;
+    state_.needSeats = needSeats;
+    state_.customerName = customerName;
+    state_.customerPhone = customerPhone;
+    requestRefresh();
+}
+
+void CustomerScreen::setMenuItemSender(MenuItemSender sender) {
+    sender_ = std::move(sender);
+}
+
+QString CustomerScreen::storeZone() const {
+    const auto& status = socket().storeStatus();
+    if (status && status->is_object()) {
+        const auto zone = status->find("timezone");
+        if (zone != status->end() && zone->is_string() && !zone->get<std::string>().empty())
+            return QString::fromStdString(zone->get<std::string>());
+    }
+    return QStringLiteral("Asia/Tokyo");
+}
+
+const MenuItem* CustomerScreen::findDish(const QString& id) const {
+    for (const MenuItem& item : socket().menu()) {
+        if (item.id == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+void CustomerScreen::showSnack(const QString& text, int kind, int durationMs) {
+    if (auto* bars = ui::SnackBarHost::of(this))
+        bars->show(text, ui::SnackKind(kind),
+                   durationMs > 0 ? durationMs : ui::SnackBar::defaultDurationMs);
+}
+
+// ---- adding to the cart -------------------------------------------------------------
+
+void CustomerScreen::activateDish(const QString& id) {
+    const MenuItem* found = findDish(id);
+    if (!found || found->isSoldOutAt(state_.orderTime(Clock::now())))
+        return;
+    // Without a table the guest first says when, and for how many.
+    if (!state_.hasTable() && !state_.reservationTime) {
+        showPreOrderInfoDialog();
+        return;
+    }
+    addToCart(*found);
+}
+
+void CustomerScreen::addToCart(const MenuItem& item) {
+    const AppLocalizations& l10n = scope_.l10n();
+    const AddCheck check = checkAddToCart(item, state_, storeZone(), Clock::now());
+    switch (check.refusal) {
+    case AddRefusal::None:
+        break;
+    case AddRefusal::CannotTakeaway:
+        showSnack(l10n.cannotTakeawayError(), int(ui::SnackKind::Error));
+        return;
+    case AddRefusal::SoldOut:
+        showSnack(l10n.soldOut(), int(ui::SnackKind::Error));
+        return;
+    case AddRefusal::OutsideWeekdays:
+    case AddRefusal::OutsideServingTime:
+        showSnack(l10n.outsideWorkingHours(), int(ui::SnackKind::Error));
+        return;
+    case AddRefusal::NotYetReleased:
+        showSnack(l10n.availableFrom(check.releaseDate), int(ui::SnackKind::Warning));
+        return;
+    }
+    const bool takeaway = state_.isTakeawayOrder();
+    if (defaultOptionSelection(item).isEmpty()) {
+        state_.cart.append(CartItem{item, {}, takeaway});
+        requestRefresh();
+        return;
+    }
+    SocketService& s = socket();
+    const BuffetContext buffet = BuffetContext::of(
+        state_.cart, s.buffetItemIds(),
+        hasActiveBuffetOrder(s.orders(), buffetTable(state_, s.tableId()), Clock::now()));
+    QPointer<CustomerScreen> self = this;
+    showOptionsDialog(this, item, isBuffetFree(item, buffet), scope_.locale().locale(), l10n,
+                      [self, item, takeaway](const std::optional<TextMap>& selection) {
+                          if (!self || !selection)
+                              return;
+                          self->state_.cart.append(CartItem{item, *selection, takeaway});
+                          self->requestRefresh();
+                      });
+}
+
+// ---- menu-editing mode ------------------------------------------------------------------
+
+void CustomerScreen::editDish(const QString& id) {
+    if (const MenuItem* item = findDish(id))
+        openMenuEditor(*item);
+}
+
+void CustomerScreen::soldOutAction(const QString& id) {
+    const MenuItem* found = findDish(id);
+    if (!found)
+        return;
+    const MenuItem item = *found;
+    if (item.isSoldOutAt(state_.orderTime(Clock::now()))) {
+        sender_(resumedMenuItem(item));
+        return;
+    }
+    QPointer<CustomerScreen> self = this;
+    showSoldOutDialog(this, item, scope_.l10n(), [self](const MenuItem& changed) {
+        if (self)
+            self->sender_(changed);
+    });
+}
+
+void CustomerScreen::sendMenuItemUpdate(const MenuItem& item) {
+    // Nothing changes here: the card follows when the store's menu comes back.
+    socket().updateMenuItem(item);
+}
+
+// ---- other screens and dialogs --------------------------------------------------------------
+
+void CustomerScreen::openStoreInfo() {
+    pushPlaceholderPage(this, QStringLiteral("store_info_screen"), scope_.l10n().storeInfo(),
+                        scope_.l10n().close());
+}
+
+void CustomerScreen::openOrderHistory(bool adoptReservation) {
+    ui::PageStack* stack = ui::PageStack::of(this);
+    if (!stack)
+        return;
+    std::optional<QString> table = state_.kioskTableId;
+    if (!table || table->isEmpty())
+        table = socket().kioskTableId();
+    if (!table || table->isEmpty())
+        table = socket().tableId();
+    auto* history = new OrderHistoryScreen(scope_, table, state_.reservationTime);
+    QPointer<CustomerScreen> self = this;
+    stack->push(history, [self, adoptReservation](const QVariant& result) {
+        // The history hands back the reservation time the guest chose to
+        // order for, as a DateTime.
+        if (!self || !adoptReservation || result.metaType() != QMetaType::fromType<DateTime>())
+            return;
+        const DateTime chosen = result.value<DateTime>().toUtc();
+        self->state_.reservationTime = chosen;
+        self->state_.cart.clear();
+        self->requestRefresh();
+        self->socket().requestMenu(chosen);
+    });
+}
+
+void CustomerScreen::openMenuEditor(const std::optional<MenuItem>& item) {
+    const AppLocalizations& l10n = scope_.l10n();
+    const QString title =
+        item ? l10n.edit() + QLatin1Char(' ') + item->getName(scope_.locale().locale())
+             : l10n.addItem();
+    pushPlaceholderPage(this, QStringLiteral("edit_menu_screen"), title, l10n.close());
+}
+
+void CustomerScreen::openMenuPdfDialog() {
+    openPlaceholderDialog(this, QStringLiteral("menu_pdf_dialog"), scope_.l10n().exportMenuPdf(),
+                          scope_.l10n().close());
+}
+
+void CustomerScreen::leaveStaffMode() {
+    socket().joinRole(kCustomerRole, std::nullopt, state_.kioskTableId);
+    showSnack(QStringLiteral("已退出员工管理模式，恢复顾客模式"), int(ui::SnackKind::Neutral),
+              4000);
+}
+
+void CustomerScreen::chooseLanguage(int index) {
+    const QList<AppLocale> locales = LocaleProvider::supportedLocales();
+    if (index >= 0 && index < locales.size())
+        scope_.locale().setLocale(locales[index]);
+}
+
+} // namespace talvorin

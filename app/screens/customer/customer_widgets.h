@@ -1,0 +1,170 @@
+#pragma once
+
+#include "screens/customer/customer_icons.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+namespace talvorin {
+
+/// The shades the customer screen paints with (Material swatches).
+namespace CustomerColors {
+inline constexpr QRgb amber = 0xFFFFC107;
+inline constexpr QRgb amber700 = 0xFFFFA000;
+inline constexpr QRgb teal = 0xFF009688;
+inline constexpr QRgb red = 0xFFF44336;
+inline constexpr QRgb red700 = 0xFFD32F2F;
+inline constexpr QRgb red900 = 0xFFB71C1C;
+inline constexpr QRgb green = 0xFF4CAF50;
+inline constexpr QRgb green700 = 0xFF388E3C;
+inline constexpr QRgb orange = 0xFFFF9800;
+inline constexpr QRgb orange800 = 0xFFEF6C00;
+inline constexpr QRgb deepOrange = 0xFFFF5722;
+inline constexpr QRgb blue = 0xFF2196F3;
+inline constexpr QRgb blue800 = 0xFF1565C0;
+inline constexpr QRgb blue50 = 0xFFE3F2FD;
+inline constexpr QRgb blue100 = 0xFFBBDEFB;
+inline constexpr QRgb blue200 = 0xFF90CAF9;
+inline constexpr QRgb purple = 0xFF9C27B0;
+inline constexpr QRgb grey100 = 0xFFF5F5F5;
+inline constexpr QRgb grey200 = 0xFFEEEEEE;
+inline constexpr QRgb grey300 = 0xFFE0E0E0;
+inline constexpr QRgb grey500 = 0xFF9E9E9E;
+inline constexpr QRgb grey600 = 0xFF757575;
+inline constexpr QRgb grey800 = 0xFF424242;
+inline constexpr QRgb notesCard = 0xFF263238;
+} // namespace CustomerColors
+
+/// A font of the application's family at a pixel size.
+QFont customerFont(int pixelSize, bool bold = false);
+
+/// Takes a press and hold: longPressed() after the platform's hold interval
+/// while the pointer stays down inside; a shorter press does nothing. Draws
+/// nothing, so it can lie over a title and take presses where nothing is
+/// drawn.
+class LongPressArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit LongPressArea(QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void longPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QTimer hold_;
+};
+
+/// One line of text in a rounded box, optionally led by an icon; painted.
+/// Used for chips and tags. Scales its text down to fit a narrower width.
+class TextChip : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Style {
+        QColor background;
+        QColor foreground;
+        std::optional<CustomerIcon::Kind> icon;
+        /// A coloured dot in place of an icon (the open-now chip).
+        QColor dot;
+        int pixelSize = 13;
+        bool bold = true;
+        int height = 28;
+        int radius = 14;
+        bool operator==(const Style&) const = default;
+    };
+
+    explicit TextChip(QWidget* parent = nullptr);
+    void set(const QString& text, const Style& style);
+    const Style& chipStyle() const { return style_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int naturalWidth() const;
+    Style style_;
+};
+
+/// A text cut to at most `maxLines` lines, the last one elided; painted.
+class ElidedText : public QWidget {
+public:
+    explicit ElidedText(QWidget* parent = nullptr);
+    void set(const QString& text, const QFont& font, const QColor& color, int maxLines);
+    QString text() const { return text_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QFont font_;
+    QColor color_;
+    int maxLines_ = 1;
+};
+
+/// A painted push button: a filled rounded box with an icon and a label (the
+/// card's editing buttons, the cart bar's button, the floating call button).
+class FilledButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit FilledButton(QWidget* parent = nullptr);
+    void set(const QString& text, CustomerIcon::Kind icon, const QColor& background,
+             const QColor& foreground, int pixelSize = 13, bool bold = false);
+    /// A circle with the icon only.
+    void setRound(bool round);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CustomerIcon::Kind icon_ = CustomerIcon::Add;
+    QColor background_;
+    QColor foreground_;
+    int pixelSize_ = 13;
+    bool bold_ = false;
+    bool round_ = false;
+};
+
+/// A small red circle with a white bold number (the history badge and the
+/// card's in-cart count).
+class CountBadge : public QWidget {
+public:
+    explicit CountBadge(QWidget* parent = nullptr);
+    void setCount(int count);
+    int count() const { return count_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int count_ = 0;
+};
+
+/// Breaks `text` into at most `maxLines` lines of `width` (at word
+/// boundaries where there are any), the last one elided.
+QStringList elidedLines(const QString& text, const QFont& font, int width, int maxLines);
+
+/// Paints `text` as a rounded tag at `topLeft`; returns the tag's rectangle.
+QRectF paintTag(QPainter& painter, const QPointF& topLeft, const QString& text,
+                const QColor& background, const QColor& foreground,
+                std::optional<CustomerIcon::Kind> icon, int pixelSize = 10, double height = 18);
+
+} // namespace talvorin

@@ -1,0 +1,150 @@
+#include "screens/customer/options_dialog.h"
+
+#include "generated/app_localizations.h"
+#include "models/money.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/style_roles.h"
+#include "screens/customer/customer_screen_state.h"
+#include "screens/customer/customer_widgets.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace talvorin {
+
+namespace {
+
+/// Lays its items out left to right and wraps them into new rows.
+class FlowLayout : public QLayout {
+public:
+    explicit FlowLayout(QWidget* parent, int spacing = 8)
+        : QLayout(parent)
+        , spacing_(spacing) {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~FlowLayout() override {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override {
+        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override {
+        QSize size;
+        for (QLayoutItem* item : items_)
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+
+private:
+    int place(const QRect& rect, bool apply) const {
+        int x = rect.x();
+        int y = rect.y();
+        int rowHeight = 0;
+        for (QLayoutItem* item : items_) {
+            const QSize hint = item->sizeHint();
+            if (x + hint.width() > rect.right() + 1 && rowHeight > 0) {
+                x = rect.x();
+                y += rowHeight + spacing_;
+                rowHeight = 0;
+            }
+            if (apply)
+                item->setGeometry(QRect(QPoint(x, y), hint));
+            x += hint.width() + spacing_;
+            rowHeight = std::max(rowHeight, hint.height());
+        }
+        return y + rowHeight - rect.y();
+    }
+    QList<QLayoutItem*> items_;
+    int spacing_;
+};
+
+QString chipLabel(const OptionChoice& choice, bool buffetFree, const AppLocale& locale) {
+    QString label = choice.getName(locale);
+    if (!buffetFree && choice.priceAdjustment && *choice.priceAdjustment > 0)
+        label += QStringLiteral(" (+") + money::yen(*choice.priceAdjustment) + QLatin1Char(')');
+    return label;
+}
+
+} // namespace
+
+void showOptionsDialog(QWidget* anyWidgetInWindow, const MenuItem& item, bool buffetFree,
+                       const AppLocale& locale, const AppLocalizations& l10n, OptionsResult done) {
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("options_dialog_content"));
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    // One group per option with choices, in option order; the dialog keeps
+    // the groups so that confirm reads the selection from the chips.
+    auto groups = std::make_shared<QList<std::pair<QString, QButtonGroup*>>>();
+    const TextMap preselected = defaultOptionSelection(item);
+    if (item.options) {
+        for (const MenuOption& option : *item.options) {
+            if (option.choices.isEmpty())
+                continue;
+            auto* name = new QLabel(option.getName(locale), content);
+            name->setFont(customerFont(15, true));
+            layout->addWidget(name);
+            auto* chips = new QWidget(content);
+            auto* flow = new FlowLayout(chips);
+            auto* group = new QButtonGroup(content);
+            group->setExclusive(true);
+            for (const OptionChoice& choice : option.choices) {
+                auto* chip = new QPushButton(chipLabel(choice, buffetFree, locale), chips);
+                chip->setObjectName(QStringLiteral("option_chip_") + option.id + QLatin1Char('_') +
+                                    choice.id);
+                ui::StyleRoles::setChip(chip);
+                chip->setChecked(preselected.value(option.id) == choice.id);
+                chip->setProperty("choiceId", choice.id);
+                group->addButton(chip);
+                flow->addWidget(chip);
+            }
+            layout->addWidget(chips);
+            groups->append({option.id, group});
+        }
+    }
+
+    ui::DialogAction confirm(l10n.confirm(), true, ui::ButtonVariant::Filled,
+                             ui::ButtonTone::Primary, QStringLiteral("options_confirm"));
+    ui::DialogOptions options;
+    options.objectName = QStringLiteral("options_dialog");
+    options.maxWidth = 520;
+    ui::Dialog::open(
+        anyWidgetInWindow, item.getName(locale), content,
+        {ui::DialogAction(l10n.cancel(), {}, ui::ButtonVariant::Text, ui::ButtonTone::Primary,
+                          QStringLiteral("options_cancel")),
+         confirm},
+        [groups, done](const QVariant& result) {
+            if (!result.toBool()) {
+                done(std::nullopt);
+                return;
+            }
+            TextMap selection;
+            for (const auto& [optionId, group] : *groups) {
+                if (QAbstractButton* chosen = group->checkedButton())
+                    selection.insert(optionId, chosen->property("choiceId").toString());
+            }
+            done(selection);
+        },
+        options);
+}
+
+} // namespace talvorin

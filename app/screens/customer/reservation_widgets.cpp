@@ -1,0 +1,307 @@
+#include "screens/customer/reservation_widgets.h"
+
+#include "generated/app_localizations.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/material_icon.h"
+#include "screens/customer/customer_ordering.h"
+#include "screens/customer/customer_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace talvorin {
+
+namespace C = CustomerColors;
+
+namespace {
+
+const QColor kOrange(C::orange800);
+const QColor kBlue(C::blue800);
+const QColor kGreen(C::green700);
+const QColor kDarkGreen(0xFF1B5E20);
+
+QLabel* plain(QWidget* parent, const QString& name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+/// An icon and a text in one row of the success dialog's box.
+QWidget* infoLine(QWidget* parent, ui::MaterialIcon::Kind icon, const QString& text,
+                  const QString& name, bool bold) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 2, 0, 2);
+    h->setSpacing(8);
+    auto* i = new QLabel(row);
+    i->setPixmap(ui::MaterialIcon::icon(icon, kGreen).pixmap(20, 20));
+    h->addWidget(i);
+    auto* t = plain(row, name);
+    t->setText(text);
+    t->setWordWrap(true);
+    setLabelLook(t, bold ? kDarkGreen : QColor(C::grey800), customerFont(bold ? 16 : 15, bold));
+    h->addWidget(t, 1);
+    return row;
+}
+
+/// The green circle with a white check above the success title.
+class CheckCircle : public QWidget {
+public:
+    explicit CheckCircle(QWidget* parent)
+        : QWidget(parent) {
+        setFixedSize(64, 64);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(C::green));
+        p.drawEllipse(rect());
+        ui::MaterialIcon::paint(p, QRectF(rect()).adjusted(14, 14, -14, -14),
+                                ui::MaterialIcon::Check, Qt::white);
+    }
+};
+
+} // namespace
+
+/// Colour and font through a style sheet of the label's own, which the
+/// application's style sheet does not override.
+void setLabelLook(QLabel* label, const QColor& color, const QFont& font) {
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: %3;"
+                                        " font-style: %4; background: transparent; }")
+                             .arg(color.name(QColor::HexRgb))
+                             .arg(font.pixelSize())
+                             .arg(font.bold() ? 700 : 400)
+                             .arg(font.italic() ? QStringLiteral("italic")
+                                                : QStringLiteral("normal")));
+}
+
+// ---- reservation bar -------------------------------------------------------------
+
+PreOrderInfoBar::PreOrderInfoBar(QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("pre_order_bar"));
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 12, 8);
+    row->setSpacing(10);
+    icon_ = new QLabel(this);
+    icon_->setFixedSize(24, 24);
+    row->addWidget(icon_);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(8);
+    text_ = plain(this, QStringLiteral("pre_order_bar_text"));
+    text_->setWordWrap(true);
+    first->addWidget(text_);
+    order_ = plain(this, QStringLiteral("pre_order_bar_order"));
+    first->addWidget(order_);
+    first->addStretch(1);
+    texts->addLayout(first);
+    detail_ = plain(this, QStringLiteral("pre_order_bar_detail"));
+    texts->addWidget(detail_);
+    row->addLayout(texts, 1);
+    trailing_ = new QLabel(this);
+    trailing_->setFixedSize(22, 22);
+    row->addWidget(trailing_);
+    edit_ = new QPushButton(this);
+    edit_->setObjectName(QStringLiteral("pre_order_bar_edit"));
+    edit_->setCursor(Qt::PointingHandCursor);
+    edit_->setFont(customerFont(14, true));
+    edit_->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #2E7D32; background: transparent; border: none; padding: 6px 10px; }"
+        "QPushButton:hover { background: rgba(46,125,50,0.12); border-radius: 6px; }"));
+    connect(edit_, &QPushButton::clicked, this, &PreOrderInfoBar::editClicked);
+    row->addWidget(edit_);
+    hide();
+}
+
+void PreOrderInfoBar::setModel(const Model& model) {
+    if (model == model_ && isVisibleTo(parentWidget()) == (model.form != Form::Hidden))
+        return;
+    model_ = model;
+    setVisible(model.form != Form::Hidden);
+    if (model.form == Form::Hidden)
+        return;
+    text_->setText(model.text);
+    order_->setText(model.orderNumber);
+    detail_->setText(model.detail);
+    order_->setVisible(model.form == Form::Active);
+    detail_->setVisible(model.form == Form::Active);
+    edit_->setVisible(model.form == Form::Active);
+    edit_->setText(model.editText);
+    trailing_->setVisible(model.form != Form::Active);
+    switch (model.form) {
+    case Form::Prompt: {
+        QFont font = customerFont(15, true);
+        font.setItalic(true);
+        setLabelLook(text_, kOrange, font);
+        icon_->setPixmap(CustomerIcon::icon(CustomerIcon::Calendar, kOrange).pixmap(24, 24));
+        trailing_->setPixmap(
+            ui::MaterialIcon::icon(ui::MaterialIcon::ChevronRight, kOrange).pixmap(22, 22));
+        break;
+    }
+    case Form::Pending:
+        setLabelLook(text_, kBlue, customerFont(15, true));
+        icon_->setPixmap(ui::MaterialIcon::icon(ui::MaterialIcon::Clock, kBlue).pixmap(24, 24));
+        trailing_->setPixmap(ui::MaterialIcon::icon(ui::MaterialIcon::Edit, kBlue).pixmap(20, 20));
+        break;
+    case Form::Active:
+        setLabelLook(text_, kGreen, customerFont(15, true));
+        setLabelLook(order_, kDarkGreen, customerFont(12));
+        setLabelLook(detail_, kDarkGreen, customerFont(14, true));
+        icon_->setPixmap(
+            ui::MaterialIcon::icon(ui::MaterialIcon::CheckCircle, kGreen).pixmap(24, 24));
+        break;
+    case Form::Hidden:
+        break;
+    }
+    update();
+}
+
+void PreOrderInfoBar::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void PreOrderInfoBar::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    QColor tint;
+    QColor edge;
+    switch (model_.form) {
+    case Form::Prompt:
+        tint = QColor(0xFFFFF3E0);
+        edge = QColor(C::orange);
+        break;
+    case Form::Pending:
+        tint = QColor(C::blue50);
+        edge = QColor(C::blue);
+        break;
+    case Form::Active:
+        tint = QColor(0xFFE8F5E9);
+        edge = QColor(C::green);
+        break;
+    case Form::Hidden:
+        return;
+    }
+    p.fillRect(rect(), tint);
+    p.fillRect(QRect(0, height() - 1, width(), 1), edge);
+    QFrame::paintEvent(event);
+}
+
+// ---- reservation success -----------------------------------------------------------
+
+void showReservationSuccessDialog(QWidget* anyWidgetInWindow, const Order& order, int seats,
+                                  const QString& storeZone, const AppLocalizations& l10n,
+                                  const DateTime& now) {
+    const ShownReservationTime shown =
+        shownReservationTime(order.reservationTime.value_or(now), storeZone, l10n);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* check = new CheckCircle(content);
+    column->addWidget(check, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(l10n.reservationSuccessTitle(), content);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    setLabelLook(title, QColor(0xFF212121), customerFont(20, true));
+    column->addWidget(title);
+
+    auto* box = new QFrame(content);
+    box->setObjectName(QStringLiteral("reservation_success_box"));
+    box->setStyleSheet(QStringLiteral("QFrame#reservation_success_box { background: #E8F5E9;"
+                                      " border: 1px solid #66BB6A; border-radius: 10px; }"));
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(14, 10, 14, 10);
+    lines->setSpacing(4);
+    lines->addWidget(infoLine(box, ui::MaterialIcon::Calendar, shown.text(),
+                              QStringLiteral("reservation_success_time"), true));
+    lines->addWidget(infoLine(box, ui::MaterialIcon::Info,
+                              QString::number(seats) + QLatin1Char(' ') + l10n.guests(),
+                              QStringLiteral("reservation_success_guests"), false));
+    if (order.customerName && !order.customerName->isEmpty())
+        lines->addWidget(infoLine(box, ui::MaterialIcon::Edit, *order.customerName,
+                                  QStringLiteral("reservation_success_name"), false));
+    if (order.phoneNumber && !order.phoneNumber->isEmpty())
+        lines->addWidget(infoLine(box, ui::MaterialIcon::Info, *order.phoneNumber,
+                                  QStringLiteral("reservation_success_phone"), false));
+    auto* number = plain(box, QStringLiteral("reservation_success_order"));
+    number->setText(l10n.orderNumber(order.id));
+    setLabelLook(number, QColor(C::grey600), customerFont(12));
+    lines->addWidget(number);
+    column->addWidget(box);
+
+    auto* tip = new QLabel(l10n.reservationSuccessTip(), content);
+    tip->setWordWrap(true);
+    setLabelLook(tip, QColor(C::grey600), customerFont(13));
+    column->addWidget(tip);
+
+    ui::DialogOptions options;
+    options.objectName = QStringLiteral("reservation_success_dialog");
+    options.maxWidth = 460;
+    ui::Dialog::open(anyWidgetInWindow, QString(), content,
+                     {ui::DialogAction(l10n.confirm(), true, ui::ButtonVariant::Filled,
+                                       ui::ButtonTone::Success,
+                                       QStringLiteral("reservation_success_confirm"))},
+                     {}, options);
+}
+
+// ---- the same-slot question ----------------------------------------------------------
+
+void askToAddToExistingOrder(QWidget* anyWidgetInWindow, const Order& order,
+                             const QString& storeZone, const AppLocalizations& l10n,
+                             std::function<void(bool)> done) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* number = plain(content, QStringLiteral("existing_order_number"));
+    number->setText(l10n.orderNumber(order.id));
+    setLabelLook(number, QColor(0xFF212121), customerFont(16, true));
+    column->addWidget(number);
+    std::optional<DateTime> at = order.reservationTime;
+    if (!at)
+        at = order.earliestItemTime();
+    if (!at)
+        at = order.createdAt;
+    if (at) {
+        auto* time = plain(content, QStringLiteral("existing_order_time"));
+        time->setText(l10n.mealTime(formatMealTime(*at, storeZone)));
+        setLabelLook(time, QColor(C::grey600), customerFont(14));
+        column->addWidget(time);
+    }
+    column->addSpacing(10);
+    auto* tell = new QLabel(l10n.itemsWillAddToOldOrder(), content);
+    tell->setWordWrap(true);
+    setLabelLook(tell, QColor(C::grey800), customerFont(15));
+    column->addWidget(tell);
+
+    ui::DialogOptions options;
+    options.objectName = QStringLiteral("existing_order_dialog");
+    options.maxWidth = 460;
+    ui::Dialog::open(
+        anyWidgetInWindow, l10n.unpaidOrderFound(), content,
+        {ui::DialogAction(l10n.cancel(), false, ui::ButtonVariant::Text, ui::ButtonTone::Primary,
+                          QStringLiteral("existing_order_cancel")),
+         ui::DialogAction(l10n.confirm(), true, ui::ButtonVariant::Filled,
+                          ui::ButtonTone::Primary, QStringLiteral("existing_order_confirm"))},
+        [done](const QVariant& result) {
+            if (done)
+                done(result.toBool());
+        },
+        options);
+}
+
+} // namespace talvorin

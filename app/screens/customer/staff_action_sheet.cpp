@@ -1,0 +1,219 @@
+#include "screens/customer/staff_action_sheet.h"
+
+#include "app_scope.h"
+#include "generated/app_localizations.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/material_colors.h"
+#include "platform/ui/material_icon.h"
+#include "screens/customer/customer_icons.h"
+#include "screens/customer/customer_widgets.h"
+#include "services/socket_service.h"
+#include "widgets/list_entry_button.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace talvorin {
+
+namespace {
+
+const QColor kPrimary(ui::MaterialColors::blue);
+const QColor kDanger(ui::MaterialColors::red);
+
+// A staff badge: a card with a clip, a head and a name line.
+QIcon badgeIcon(const QColor& color) {
+    return ui::MaterialIcon::painted(
+        [](QPainter& p, const QRectF& r, const QColor& c) {
+            const double u = r.width() / 24.0;
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            QPainterPath card;
+            card.addRoundedRect(QRectF(r.left() + 4 * u, r.top() + 4 * u, 16 * u, 17 * u), 2 * u,
+                                2 * u);
+            QPainterPath hole;
+            hole.addRoundedRect(QRectF(r.left() + 6 * u, r.top() + 6 * u, 12 * u, 13 * u), 1 * u,
+                                1 * u);
+            p.setBrush(c);
+            p.drawPath(card.subtracted(hole));
+            p.drawRect(QRectF(r.left() + 9 * u, r.top() + 2 * u, 6 * u, 4 * u));
+            p.drawEllipse(QPointF(r.left() + 12 * u, r.top() + 11 * u), 2 * u, 2 * u);
+            p.drawRoundedRect(QRectF(r.left() + 8 * u, r.top() + 14.5 * u, 8 * u, 2.5 * u), u, u);
+        },
+        color);
+}
+
+QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(icon.pixmap(size, size));
+    label->setFixedSize(size, size);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// One tappable entry of the sheet.
+ListEntryButton* entry(const QString& objectName, const QIcon& icon, const QString& title,
+                       const QString& subtitle, const QColor& tint, QWidget* parent) {
+    auto* button = new ListEntryButton(icon, title, subtitle, parent);
+    button->setObjectName(objectName);
+    button->titleLabel()->setObjectName(QStringLiteral("staff_entry_title"));
+    button->subtitleLabel()->setObjectName(QStringLiteral("staff_entry_subtitle"));
+    if (tint == kDanger)
+        button->setTitleColor(tint);
+    button->setMinimumHeight(64);
+    return button;
+}
+
+} // namespace
+
+QString roleTitle(const std::optional<QString>& role, const AppLocalizations& l10n) {
+    if (!role)
+        return QStringLiteral("员工");
+    const QString& r = *role;
+    if (r == QLatin1String("kitchen"))
+        return l10n.kitchen();
+    if (r == QLatin1String("drink"))
+        return QStringLiteral("水吧");
+    if (r == QLatin1String("cashier"))
+        return l10n.cashier();
+    if (r == QLatin1String("server"))
+        return QStringLiteral("服务员");
+    if (r == QLatin1String("all_in_one"))
+        return QStringLiteral("一体机 (All-in-One)");
+    if (r == QLatin1String("manager"))
+        return QStringLiteral("店长");
+    if (r == QLatin1String("admin"))
+        return QStringLiteral("管理员");
+    return r;
+}
+
+void showStaffActionSheet(QWidget* from, AppScope& scope,
+                          const std::optional<QString>& kioskTableId,
+                          std::function<void(StaffChoice)> onChoice) {
+    const AppLocalizations& l10n = scope.l10n();
+    SocketService& socket = scope.socket();
+    const std::optional<QString> role = socket.role();
+    const QString title = roleTitle(role, l10n);
+    QString name = socket.operatorName().value_or(QString());
+    if (name.isEmpty())
+        name = role.value_or(QString());
+    if (name.isEmpty())
+        name = QStringLiteral("Staff");
+    const QString table = kioskTableId.value_or(QString());
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("staff_action_sheet_content"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(8, 16, 8, 16);
+    column->setSpacing(4);
+
+    // Header.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 0, 8, 0);
+    header->setSpacing(14);
+    header->addWidget(iconLabel(badgeIcon(kPrimary), 36, content));
+    auto* who = new QVBoxLayout;
+    who->setSpacing(2);
+    auto* nameLabel = new QLabel(name, content);
+    nameLabel->setObjectName(QStringLiteral("staff_sheet_name"));
+    nameLabel->setFont(customerFont(18, true));
+    auto* roleLabel = new QLabel(QStringLiteral("角色: ") + title, content);
+    roleLabel->setObjectName(QStringLiteral("staff_sheet_role"));
+    roleLabel->setFont(customerFont(14));
+    roleLabel->setStyleSheet(QStringLiteral("color: #616161;"));
+    who->addWidget(nameLabel);
+    who->addWidget(roleLabel);
+    header->addLayout(who, 1);
+    auto* close = new QToolButton(content);
+    close->setObjectName(QStringLiteral("staff_sheet_close"));
+    close->setIcon(ui::MaterialIcon::icon(ui::MaterialIcon::Close, QColor(CustomerColors::grey800)));
+    close->setIconSize(QSize(24, 24));
+    close->setAutoRaise(true);
+    close->setToolTip(l10n.close());
+    header->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    auto* divider = new QFrame(content);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    column->addSpacing(8);
+    column->addWidget(divider);
+    column->addSpacing(4);
+
+    QList<QPair<ListEntryButton*, StaffChoice>> entries;
+    entries.append({entry(QStringLiteral("staff_entry_table"),
+                          CustomerIcon::icon(CustomerIcon::Table, kPrimary), l10n.setTableInfo(),
+                          table.isEmpty() ? QStringLiteral("当前未绑定固定桌位")
+                                          : QStringLiteral("当前已绑定: ") + table +
+                                                QLatin1Char(' ') + l10n.table(),
+                          kPrimary, content),
+                    StaffChoice::SetTable});
+    const QString r = role.value_or(QString());
+    if (r == QLatin1String("manager") || r == QLatin1String("admin")) {
+        entries.append({entry(QStringLiteral("staff_entry_workbench"),
+                              CustomerIcon::icon(CustomerIcon::Store, kPrimary),
+                              QStringLiteral("进入") + title + QStringLiteral("综合工作台"),
+                              QStringLiteral("全功能一体机：收银、后厨、服务员与快速加菜"),
+                              kPrimary, content),
+                        StaffChoice::OpenStation});
+        entries.append({entry(QStringLiteral("staff_entry_cashier"),
+                              CustomerIcon::icon(CustomerIcon::History, kPrimary),
+                              QStringLiteral("进入前台收银"),
+                              QStringLiteral("桌位账单、结账支付与营业设置"), kPrimary, content),
+                        StaffChoice::OpenCashier});
+        entries.append({entry(QStringLiteral("staff_entry_edit_menu"),
+                              CustomerIcon::icon(CustomerIcon::Edit, kPrimary),
+                              QStringLiteral("编辑菜单与菜品"),
+                              QStringLiteral("开启点餐页管理模式，并可直接新增修改菜品"),
+                              kPrimary, content),
+                        StaffChoice::EditMenu});
+    } else if (role && r != QLatin1String("customer")) {
+        entries.append({entry(QStringLiteral("staff_entry_station"),
+                              CustomerIcon::icon(CustomerIcon::Restaurant, kPrimary),
+                              QStringLiteral("进入") + title + QStringLiteral("工作台"),
+                              QStringLiteral("切换至该角色的工作操作页面"), kPrimary, content),
+                        StaffChoice::OpenStation});
+    }
+    if (!table.isEmpty()) {
+        entries.append({entry(QStringLiteral("staff_entry_unbind"),
+                              CustomerIcon::icon(CustomerIcon::Exit, kDanger),
+                              QStringLiteral("解除桌号绑定"),
+                              QStringLiteral("恢复为无桌号顾客模式"), kDanger, content),
+                        StaffChoice::Unbind});
+    }
+    for (const auto& [button, choice] : entries)
+        column->addWidget(button);
+
+    ui::BottomSheet::Options options;
+    options.objectName = QStringLiteral("staff_action_sheet");
+    options.topRadius = 20;
+    options.fullHeight = true;
+    ui::BottomSheet* sheet = ui::BottomSheet::open(
+        from, content,
+        [onChoice](const QVariant& result) {
+            if (onChoice)
+                onChoice(result.isValid() ? StaffChoice(result.toInt()) : StaffChoice::None);
+        },
+        options);
+    if (!sheet)
+        return;
+    QPointer<ui::BottomSheet> guard = sheet;
+    QObject::connect(close, &QToolButton::clicked, sheet, [guard] {
+        if (guard)
+            guard->close();
+    });
+    for (const auto& [button, choice] : entries) {
+        const StaffChoice c = choice;
+        QObject::connect(button, &QAbstractButton::clicked, sheet, [guard, c] {
+            if (guard)
+                guard->close(int(c));
+        });
+    }
+}
+
+} // namespace talvorin

@@ -1,0 +1,314 @@
+#include "screens/kitchen/kitchen_screen.h"
+
+#include "app_scope.h"
+#include "generated/app_localizations.h"
+#include "platform/clock.h"
+#include "platform/coalesced_call.h"
+#include "platform/screen_wake_lock.h"
+#include "platform/ui/app_bar.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/snack_bar_host.h"
+#include "screens/customer/customer_screen.h"
+#include "screens/customer/customer_widgets.h"
+#include "screens/kitchen/kitchen_bars.h"
+#include "screens/kitchen/kitchen_card_view.h"
+#include "screens/kitchen/kitchen_icons.h"
+#include "services/locale_provider.h"
+#include "services/printing_service.h"
+#include "services/socket_service.h"
+#include "widgets/service_call_banner.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace talvorin {
+
+using kitchen::CardAction;
+
+namespace {
+
+constexpr QRgb kGrey = 0xFF9E9E9E;
+constexpr QRgb kGrey400 = 0xFFBDBDBD;
+constexpr int kFailureSnackMs = 4000;
+constexpr std::int64_t kRepaintAllSeconds = 5;
+
+/// The calls of one card command, run one after the other.
+struct CommandRun {
+    std::vector<kitchen::StatusCall> calls;
+    std::size_t next = 0;
+    bool failed = false;
+    QString busyKey;
+};
+
+} // namespace
+
+KitchenScreen::KitchenScreen(AppScope& scope, bool embedded, std::optional<QString> role,
+                             QWidget* parent)
+    : QWidget(parent)
+    , scope_(scope)
+    , embedded_(embedded)
+    , role_(std::move(role)) {
+    setObjectName(QStringLiteral("kitchen_screen"));
+    refresh_ = new CoalescedCall([this] { refresh(); }, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!embedded_) {
+        buildAppBar();
+        column->addWidget(appBar_);
+        column->addWidget(new ServiceCallBanner(socket(), this));
+    }
+
+    body_ = new QStackedWidget(this);
+    body_->setObjectName(QStringLiteral("kitchen_body"));
+    column->addWidget(body_, 1);
+
+    empty_ = new QWidget(body_);
+    empty_->setObjectName(QStringLiteral("kitchen_empty_view"));
+    auto* emptyColumn = new QVBoxLayout(empty_);
+    emptyColumn->addStretch(1);
+    emptyIcon_ = new QLabel(empty_);
+    emptyIcon_->setAlignment(Qt::AlignCenter);
+    emptyText_ = new QLabel(empty_);
+    emptyText_->setObjectName(QStringLiteral("kitchen_empty_text"));
+    emptyText_->setAlignment(Qt::AlignCenter);
+    emptyText_->setFont(customerFont(20));
+    emptyText_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    emptyColumn->addWidget(emptyIcon_);
+    emptyColumn->addSpacing(16);
+    emptyColumn->addWidget(emptyText_);
+    emptyColumn->addStretch(1);
+    body_->addWidget(empty_);
+
+    content_ = new QWidget(body_);
+    auto* contentColumn = new QVBoxLayout(content_);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(0);
+    topBar_ = new KitchenTopBar(content_);
+    batchBar_ = new KitchenBatchBar(content_);
+    view_ = new KitchenCardView(content_);
+    model_ = new KitchenCardModel(this);
+    view_->setCardModel(model_);
+    contentColumn->addWidget(topBar_);
+    contentColumn->addWidget(batchBar_);
+    contentColumn->addWidget(view_, 1);
+    body_->addWidget(content_);
+
+    connect(view_, &KitchenCardView::actionTriggered, this, &KitchenScreen::runAction);
+    connect(batchBar_, &KitchenBatchBar::allClicked, this, [this] {
+        if (selectedDishId_) {
+            selectedDishId_.reset();
+            refreshNow();
+        }
+    });
+    connect(batchBar_, &KitchenBatchBar::dishClicked, this, &KitchenScreen::toggleDish);
+
+    // The station prints kitchen tickets automatically: reading the service
+    // creates it on first use.
+    scope_.printing();
+    connect(&socket(), &SocketService::changed, this, &KitchenScreen::requestRefresh);
+    connect(&scope_.locale(), &LocaleProvider::changed, this, &KitchenScreen::requestRefresh);
+
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setObjectName(QStringLiteral("kitchen_refresh_timer"));
+    refreshTimer_->setInterval(kRefreshIntervalMs);
+    connect(refreshTimer_, &QTimer::timeout, this, &KitchenScreen::requestRefresh);
+    refreshTimer_->start();
+
+    ScreenWakeLock::instance().enable();
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    ScreenWakeLock::instance().enable();
+            });
+
+    refresh();
+}
+
+KitchenScreen::~KitchenScreen() {
+    ScreenWakeLock::instance().disable();
+}
+
+SocketService& KitchenScreen::socket() const {
+    return scope_.socket();
+}
+
+QString KitchenScreen::stationRole() const {
+    return kitchen::stationRole(role_, socket().role());
+}
+
+void KitchenScreen::buildAppBar() {
+    appBar_ = new ui::AppBar(QString(), this);
+    appBar_->setObjectName(QStringLiteral("kitchen_app_bar"));
+    testSound_ = appBar_->addAction(KitchenIcon::icon(KitchenIcon::Play, Qt::white), QString(),
+                                    QStringLiteral("kitchen_test_sound_button"),
+                                    [this] { socket().testSound(); });
+    soundSwitch_ = appBar_->addAction(KitchenIcon::icon(KitchenIcon::VolumeUp, Qt::white),
+                                      QString(), QStringLiteral("kitchen_sound_button"),
+                                      [this] { socket().toggleAudio(!socket().isAudioEnabled()); });
+    language_ = appBar_->addAction(ui::MaterialIcon::Language, QString(),
+                                   QStringLiteral("kitchen_language_button"));
+    language_->setPopupMode(QToolButton::InstantPopup);
+    language_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(language_);
+    menu->setObjectName(QStringLiteral("kitchen_language_menu"));
+    const QStringList names = CustomerScreen::languageMenuEntries();
+    for (int i = 0; i < int(names.size()); ++i) {
+        menu->addAction(names[i], this, [this, i] {
+            const QList<AppLocale> locales = LocaleProvider::supportedLocales();
+            if (i < locales.size())
+                scope_.locale().setLocale(locales[i]);
+        });
+    }
+    language_->setMenu(menu);
+}
+
+void KitchenScreen::refreshAppBar() {
+    if (!appBar_)
+        return;
+    const AppLocalizations& l10n = scope_.l10n();
+    QString title =
+        stationRole() == QLatin1String("drink") ? l10n.barCounter() : l10n.kitchenTitle();
+    if (const auto& name = socket().operatorName(); name && !name->isEmpty())
+        title += QStringLiteral(" - ") + *name;
+    appBar_->setTitle(title);
+    const bool on = socket().isAudioEnabled();
+    testSound_->setVisible(on);
+    testSound_->setToolTip(l10n.testSound());
+    soundSwitch_->setIcon(
+        KitchenIcon::icon(on ? KitchenIcon::VolumeUp : KitchenIcon::VolumeOff, Qt::white));
+    soundSwitch_->setToolTip(on ? l10n.disableSound() : l10n.enableSound());
+}
+
+void KitchenScreen::requestRefresh() {
+    refresh_->request();
+}
+
+void KitchenScreen::refreshNow() {
+    if (refresh_->isPending())
+        refresh();
+}
+
+void KitchenScreen::showEmpty(const QString& role) {
+    const bool drink = role == QLatin1String("drink");
+    if (emptyRole_ != role || emptyIcon_->pixmap().isNull()) {
+        emptyRole_ = role;
+        emptyIcon_->setPixmap(
+            KitchenIcon::icon(drink ? KitchenIcon::Cocktail : KitchenIcon::Cutlery,
+                              QColor(kGrey400))
+                .pixmap(96, 96));
+    }
+    emptyText_->setText(scope_.l10n().noActiveOrders());
+    body_->setCurrentWidget(empty_);
+}
+
+void KitchenScreen::refresh() {
+    ++refreshCount_;
+    const DateTime now = Clock::now();
+    const QString role = stationRole();
+    const AppLocalizations& l10n = scope_.l10n();
+    const AppLocale locale = scope_.locale().locale();
+    refreshAppBar();
+
+    cards_ = kitchen::buildCards(socket().orders(), role, now);
+    model_->setContext(now, locale, &l10n, busyKeys_);
+    if (cards_.empty()) {
+        model_->setCards({});
+        showEmpty(role);
+        Q_EMIT refreshed();
+        return;
+    }
+    const kitchen::Counters counters = kitchen::countPortions(cards_);
+    const QList<kitchen::DishBatchSummary> summaries = kitchen::batchSummaries(cards_);
+    const kitchen::FilterResult filter =
+        kitchen::applyDishFilter(cards_, summaries, selectedDishId_);
+    selectedDishId_ = filter.selectedDishId;
+
+    topBar_->set(role, counters, l10n);
+    batchBar_->setVisible(!summaries.isEmpty());
+    if (!summaries.isEmpty())
+        batchBar_->set(summaries, filter.total, selectedDishId_, locale, l10n);
+
+    std::vector<KitchenDishGroup> visible;
+    visible.reserve(filter.visible.size());
+    for (int i : filter.visible)
+        visible.push_back(cards_[std::size_t(i)]);
+    model_->setCards(std::move(visible));
+    // Changed cards repaint by themselves; every card (its waited minutes)
+    // when the busy keys or the language changed, and at most every few
+    // seconds for the clock.
+    const bool stale = !paintedAt_ ||
+                       now.difference(*paintedAt_).inSeconds() >= kRepaintAllSeconds ||
+                       now.isBefore(*paintedAt_);
+    if (stale || paintedBusy_ != busyKeys_ || !(paintedLocale_ == locale)) {
+        paintedAt_ = now;
+        paintedBusy_ = busyKeys_;
+        paintedLocale_ = locale;
+        view_->contextChanged();
+    }
+    body_->setCurrentWidget(content_);
+    Q_EMIT refreshed();
+}
+
+void KitchenScreen::toggleDish(const QString& menuItemId) {
+    if (selectedDishId_ == menuItemId)
+        selectedDishId_.reset();
+    else
+        selectedDishId_ = menuItemId;
+    requestRefresh();
+    refreshNow();
+}
+
+void KitchenScreen::runAction(const QString& cardKey, CardAction action) {
+    const int row = model_->rowOf(cardKey);
+    if (row < 0)
+        return;
+    const KitchenDishGroup& card = model_->card(row);
+    const QString busy = kitchen::busyKey(card);
+    if (busyKeys_.contains(busy))
+        return;
+    auto run = std::make_shared<CommandRun>();
+    run->calls = kitchen::statusCalls(card, action);
+    run->busyKey = busy;
+    if (run->calls.empty())
+        return;
+    busyKeys_.insert(busy);
+    requestRefresh();
+
+    // Each call waits for the one before; the service never calls back from
+    // inside the call, and drops the callback once this screen is gone.
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, run, weakStep = std::weak_ptr<std::function<void()>>(step)] {
+        if (run->next >= run->calls.size()) {
+            busyKeys_.remove(run->busyKey);
+            requestRefresh();
+            if (run->failed)
+                ui::SnackBarHost::of(this)->show(kitchen::commandFailedText(), ui::SnackKind::Error,
+                                                 kFailureSnackMs);
+            return;
+        }
+        const kitchen::StatusCall& call = run->calls[run->next++];
+        auto again = weakStep.lock();
+        auto done = [run, again](bool holds) {
+            if (!holds)
+                run->failed = true;
+            (*again)();
+        };
+        if (call.single)
+            socket().updateItemStatus(call.orderId, call.itemIds.value(0), call.target, this, done);
+        else
+            socket().batchUpdateItemsStatus(call.orderId, call.itemIds, call.target, this, done);
+    };
+    // The chain keeps itself alive through the callbacks it hands out.
+    (*step)();
+}
+
+} // namespace talvorin
