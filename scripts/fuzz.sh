@@ -2,7 +2,9 @@
 # Builds the libFuzzer targets of the records with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for a bounded time.
 # Exits non-zero on any crash, hang, leak, sanitizer report or broken round
-# trip; the input that caused it is kept under build-fuzz/artifacts/.
+# trip; the input that caused it is kept under build-fuzz/artifacts/. A step
+# that cannot start (no clang, a failed build, a target that runs no input)
+# is an error too.
 #
 #   scripts/fuzz.sh                 60 seconds per target
 #   FUZZ_SECONDS=300 scripts/fuzz.sh
@@ -10,15 +12,23 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-fuzz"
 seconds="${FUZZ_SECONDS:-60}"
+# libFuzzer takes 0 as "no limit": only a positive whole number will do.
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "fuzz: FUZZ_SECONDS must be a positive number of seconds, not '$seconds'" >&2; exit 1; }
 
 CXX_COMPILER="${FUZZ_CXX:-clang++}"
 command -v "$CXX_COMPILER" >/dev/null || { echo "fuzz: $CXX_COMPILER not found" >&2; exit 1; }
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
-cmake -S "$here/fuzz" -B "$build" "${generator[@]}" \
-  -DCMAKE_CXX_COMPILER="$CXX_COMPILER" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel
+if ! cmake -S "$here/fuzz" -B "$build" "${generator[@]}" \
+       -DCMAKE_CXX_COMPILER="$CXX_COMPILER" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; then
+  echo "fuzz: configuring $build with $CXX_COMPILER failed" >&2
+  exit 1
+fi
+if ! cmake --build "$build" --parallel; then
+  echo "fuzz: building the fuzz targets failed" >&2
+  exit 1
+fi
 
 # The committed seeds stay as they are; new finds go to a working corpus.
 mkdir -p "$build/corpus" "$build/artifacts"
@@ -32,6 +42,11 @@ export TZ="${FUZZ_TZ:-America/New_York}"
 status=0
 for target in record_readers_fuzz; do
   echo "fuzz: running $target for ${seconds}s"
+  if [ ! -x "$build/$target" ]; then
+    echo "fuzz: $target was not built" >&2
+    status=1
+    continue
+  fi
   if ! "$build/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
         "$build/corpus" "$here/fuzz/corpus" 2>"$build/$target.log"; then
@@ -40,6 +55,12 @@ for target in record_readers_fuzz; do
     status=1
   else
     grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$build/$target.log" || true
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log" | tail -n 1)
+    if ! [[ ${runs:-0} =~ ^[0-9]+$ ]] || [ "${runs:-0}" -eq 0 ]; then
+      echo "fuzz: $target exited cleanly but ran no input; last lines of $build/$target.log:" >&2
+      tail -n 20 "$build/$target.log" >&2
+      status=1
+    fi
   fi
 done
 exit $status

@@ -13,10 +13,13 @@ run_ctest() { # <build dir> <ctest args...>
   local dir=$1; shift
   local log="$dir/ctest-output.txt"
   set +e
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log"
+  # A run that finds no tests (a broken label, an empty build) is a failure.
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs" "$@") 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   set -e
-  summary+=("$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1) [$dir]")
+  local counts
+  counts=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1 || true)
+  summary+=("${counts:-ctest ran no tests or stopped early (exit $rc), see $log} [$dir]")
   return "$rc"
 }
 
@@ -37,10 +40,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_ctest "$root/build-asan" -L unit || status=1
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== fuzz"
-  if "$root/scripts/fuzz.sh"; then summary+=("fuzz: no crash"); else summary+=("fuzz: FAILED"); status=1; fi
-fi
+echo "== fuzz"
+if bash "$root/scripts/fuzz.sh"; then summary+=("fuzz: no crash"); else summary+=("fuzz: FAILED"); status=1; fi
 
 echo "== summary"
 printf '%s\n' "${summary[@]}"
