@@ -223,5 +223,72 @@ TEST_F(KitchenScreenWidgetTest, ChineseTexts) {
     frame->grab().save(test::kitchenShotPath("kitchen_zh"));
 }
 
+/// Every look a card can take, on one display: waiting, several portions
+/// with options and a note, preparing, overdue, finished, a cancelled line,
+/// takeaway and reservation parties.
+QList<Order> everyLook() {
+    Order dineIn = korder("1", "5",
+                          {kline("a1", kitchenDish("12")), kline("a2", kitchenDish("12")),
+                           kline("a3", kitchenDish("12")),
+                           kline("b", kitchenDish("20"), OrderStatus::preparing),
+                           kline("c", kitchenDish("31"), OrderStatus::cancelled)});
+    for (int i = 0; i < 3; ++i)
+        dineIn.items[i].selectedOptions = TextMap{{"size", "L"}, {"spice", "mild"}};
+    dineIn.message = QString("No coriander, please; the child has an allergy to nuts");
+    OrderItem done = kline("d", kitchenDish("44"), OrderStatus::ready);
+    done.finishedAt = kT0();
+    Order late = korder("2", "6", {kline("e", kitchenDish("55"), OrderStatus::pending, 20), done});
+    Order takeaway =
+        korder("3", "takeaway", {kline("f", kitchenDish("66"), OrderStatus::preparing, 8)},
+               QString("Tanaka"));
+    Order booked =
+        korder("4", "R", {kline("g", kitchenDish("77"), OrderStatus::pending, 2)}, QString("Sato"));
+    booked.reservationTime = kT0().add(Duration::minutes(30));
+    return {dineIn, late, takeaway, booked};
+}
+
+/// Every card in view was painted: its picture is not one flat colour.
+void expectEveryCardPainted(KitchenCardView* view, const char* form) {
+    const QImage shot = view->viewport()->grab().toImage();
+    int seen = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QRect r = view->visualRect(view->model()->index(row, 0)) & shot.rect();
+        if (r.height() < view->cardSize().height())
+            continue; // cut by the viewport's edge
+        ++seen;
+        const QImage card = shot.copy(r);
+        const QRgb first = card.pixel(0, card.height() / 2);
+        bool varied = false;
+        for (int y = 0; y < card.height() && !varied; y += 3)
+            for (int x = 0; x < card.width() && !varied; x += 3)
+                varied = card.pixel(x, y) != first;
+        EXPECT_TRUE(varied) << form << ": card " << row << " is blank";
+    }
+    EXPECT_GT(seen, 0) << form << ": no whole card in view";
+}
+
+TEST_F(KitchenScreenWidgetTest, EveryLookOfACardInTheGridAndTheList) {
+    struct Case {
+        const char* name;
+        AppLocale locale;
+        int width;
+    } cases[] = {{"kitchen_looks_grid_en", AppLocale::en(), 1280},
+                 {"kitchen_looks_list_en", AppLocale::en(), 560},
+                 {"kitchen_looks_grid_zh", AppLocale::zh(), 1280},
+                 {"kitchen_looks_list_zh", AppLocale::zh(), 560}};
+    setOrders(everyLook());
+    open();
+    ASSERT_EQ(screen->cardModel()->rowCount(), 7);
+    for (const Case& c : cases) {
+        scope->locale().setLocale(c.locale);
+        frame->resize(c.width, 800);
+        settle();
+        const QImage shot = frame->grab().toImage();
+        EXPECT_EQ(shot.size(), QSize(c.width, 800)) << c.name;
+        expectEveryCardPainted(screen->cardView(), c.name);
+        shot.save(test::kitchenShotPath(c.name));
+    }
+}
+
 } // namespace
 } // namespace talvorin
