@@ -2,7 +2,7 @@
 // becomes the fewest row insertions, removals, moves and changes, and the
 // model always ends equal to the list it was given.
 #include "kitchen_fixtures.h"
-#include "screens/kitchen/kitchen_card_view.h"
+#include "screens/kitchen/kitchen_card_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -80,6 +80,50 @@ TEST(KitchenCardModelTest, AChangedCardIsOneDataChangeWithANewRevision) {
     EXPECT_GT(model.revision(1), before) << "its cached picture is painted anew";
     EXPECT_EQ(model.revision(0), untouched);
     EXPECT_EQ(model.lastChanges().changed, 1);
+}
+
+TEST(KitchenCardModelTest, BusyKeysSignalOnlyTheRowsWhoseStateFlips) {
+    KitchenCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // "b" and "b+" are one dish with other options: one busy key for both.
+    KitchenDishGroup sameDish = card("b+");
+    sameDish.menuItem = kitchenDish("b");
+    model.setCards({card("a"), card("b"), sameDish, card("c")});
+    const QString a = kitchen::busyKey(model.card(0));
+    const QString b = kitchen::busyKey(model.card(1));
+    const QString c = kitchen::busyKey(model.card(3));
+    ASSERT_EQ(kitchen::busyKey(model.card(2)), b);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    struct Step {
+        const char* name;
+        QSet<QString> keys;
+        QList<QPair<int, int>> runs; // first and last row of each dataChanged
+        QList<bool> busy;
+    } steps[] = {
+        {"a command starts", {b}, {{1, 2}}, {false, true, true, false}},
+        {"the same keys again", {b}, {}, {false, true, true, false}},
+        {"one ends as another starts", {a}, {{0, 2}}, {true, false, false, false}},
+        {"a second one", {a, c}, {{3, 3}}, {true, false, false, true}},
+        {"all end", {}, {{0, 0}, {3, 3}}, {false, false, false, false}},
+    };
+    for (const Step& s : steps) {
+        changed.clear();
+        model.setBusyKeys(s.keys);
+        QList<QPair<int, int>> runs;
+        for (const QList<QVariant>& signal : changed) {
+            runs << qMakePair(signal.at(0).value<QModelIndex>().row(),
+                              signal.at(1).value<QModelIndex>().row());
+            EXPECT_EQ(signal.at(2).value<QList<int>>(), QList<int>{KitchenCardModel::BusyRole})
+                << s.name;
+        }
+        EXPECT_EQ(runs, s.runs) << s.name;
+        QList<bool> busy;
+        for (int row = 0; row < model.rowCount(); ++row)
+            busy << model.data(model.index(row), KitchenCardModel::BusyRole).toBool();
+        EXPECT_EQ(busy, s.busy) << s.name;
+        EXPECT_EQ(model.hasBusyKeys(), !s.keys.isEmpty()) << s.name;
+    }
 }
 
 } // namespace

@@ -219,7 +219,9 @@ void KitchenScreen::refresh() {
     refreshAppBar();
 
     cards_ = kitchen::buildCards(socket().orders(), role, now);
-    model_->setContext(now, locale, &l10n, busyKeys_);
+    model_->setLocale(locale);
+    model_->setBusyKeys(busyKeys_);
+    view_->cardDelegate()->setContext({now, locale, &l10n});
     if (cards_.empty()) {
         model_->setCards({});
         showEmpty(role);
@@ -252,7 +254,7 @@ void KitchenScreen::refresh() {
         paintedAt_ = now;
         paintedBusy_ = busyKeys_;
         paintedLocale_ = locale;
-        view_->contextChanged();
+        view_->repaintAll();
     }
     body_->setCurrentWidget(content_);
     Q_EMIT refreshed();

@@ -1,0 +1,64 @@
+#include "screens/kitchen/kitchen_card_delegate.h"
+
+#include "screens/kitchen/kitchen_card_model.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace talvorin {
+
+KitchenCardDelegate::KitchenCardDelegate(QObject* parent)
+    : QStyledItemDelegate(parent) {
+    cache_.setMaxCost(kCacheKilobytes);
+}
+
+QSize KitchenCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return size_;
+}
+
+void KitchenCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    const auto* card = index.data(KitchenCardModel::CardRole).value<const KitchenDishGroup*>();
+    if (!card || !context_.l10n)
+        return;
+    if (index.data(KitchenCardModel::BusyRole).toBool()) {
+        // The spinner turns: drawn afresh every time.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        paintKitchenCard(*painter, option.rect, *card, context_, true, spinnerAngle_);
+        painter->restore();
+        return;
+    }
+    // A card looks the same until it changes, its waited minutes change, or
+    // the language or size does: painted once into a picture and reused.
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const kitchen::CardState state = kitchen::cardState(*card, context_.now);
+    const QString key = card->key +
+                        QStringLiteral("|%1|%2|%3x%4|%5|")
+                            .arg(index.data(KitchenCardModel::RevisionRole).toULongLong())
+                            .arg(state.waitedMinutes)
+                            .arg(option.rect.width())
+                            .arg(option.rect.height())
+                            .arg(dpr) +
+                        context_.locale.toString();
+    if (const QPixmap* cached = cache_.object(key)) {
+        painter->drawPixmap(option.rect.topLeft(), *cached);
+        return;
+    }
+    auto* pixmap = new QPixmap((QSizeF(option.rect.size()) * dpr).toSize());
+    pixmap->setDevicePixelRatio(dpr);
+    pixmap->fill(Qt::transparent);
+    {
+        QPainter p(pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(painter->font());
+        paintKitchenCard(p, QRect(QPoint(0, 0), option.rect.size()), *card, context_, false,
+                         spinnerAngle_);
+    }
+    painter->drawPixmap(option.rect.topLeft(), *pixmap);
+    const int kilobytes = int(pixmap->width() * pixmap->height() * 4 / 1024);
+    cache_.insert(key, pixmap, std::max(1, kilobytes));
+}
+
+} // namespace talvorin

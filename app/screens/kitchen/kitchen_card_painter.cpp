@@ -1,0 +1,501 @@
+#include "screens/kitchen/kitchen_card_painter.h"
+
+#include "generated/app_localizations.h"
+#include "platform/ui/material_colors.h"
+#include "screens/customer/customer_widgets.h"
+#include "screens/kitchen/kitchen_icons.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace talvorin {
+
+using kitchen::CardAction;
+
+namespace {
+
+// Material shades of the cards.
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kGrey50 = 0xFFFAFAFA;
+constexpr QRgb kGrey100 = 0xFFF5F5F5;
+constexpr QRgb kGrey200 = 0xFFEEEEEE;
+constexpr QRgb kGrey300 = 0xFFE0E0E0;
+constexpr QRgb kGrey400 = 0xFFBDBDBD;
+constexpr QRgb kGrey600 = 0xFF757575;
+constexpr QRgb kGrey800 = 0xFF424242;
+constexpr QRgb kNearBlack = 0xFF212121;
+constexpr QRgb kRed50 = 0xFFFFEBEE;
+constexpr QRgb kRed300 = 0xFFE57373;
+constexpr QRgb kRed400 = 0xFFEF5350;
+constexpr QRgb kRed600 = 0xFFE53935;
+constexpr QRgb kRed900 = 0xFFB71C1C;
+constexpr QRgb kBlue50 = 0xFFE3F2FD;
+constexpr QRgb kBlue400 = 0xFF42A5F5;
+constexpr QRgb kBlue700 = 0xFF1976D2;
+constexpr QRgb kOrange50 = 0xFFFFF3E0;
+constexpr QRgb kOrange300 = 0xFFFFB74D;
+constexpr QRgb kOrange700 = 0xFFF57C00;
+constexpr QRgb kOrange900 = 0xFFE65100;
+constexpr QRgb kDeepOrange600 = 0xFFF4511E;
+constexpr QRgb kAmber800 = 0xFFFF8F00;
+constexpr QRgb kIndigo700 = 0xFF303F9F;
+constexpr QRgb kTeal50 = 0xFFE0F2F1;
+constexpr QRgb kTeal300 = 0xFF4DB6AC;
+constexpr QRgb kTeal600 = 0xFF00897B;
+constexpr QRgb kTeal800 = 0xFF00695C;
+constexpr QRgb kGreen50 = 0xFFE8F5E9;
+constexpr QRgb kGreen200 = 0xFFA5D6A7;
+constexpr QRgb kGreen600 = 0xFF43A047;
+constexpr QRgb kGreen700 = 0xFF388E3C;
+constexpr QRgb kGreen800 = 0xFF2E7D32;
+constexpr QRgb kBlueGrey600 = 0xFF546E7A;
+
+constexpr int kPad = 10;
+constexpr int kHeaderHeight = 26;
+constexpr int kActionHeight = 36;
+constexpr int kButtonGap = 6;
+constexpr int kIndent = 28;
+
+QColor statusColor(OrderStatus status) {
+    switch (status) {
+    case OrderStatus::pending:
+        return QColor(kOrange700);
+    case OrderStatus::preparing:
+        return QColor(kBlue700);
+    case OrderStatus::ready:
+    case OrderStatus::completed:
+        return QColor(kGreen700);
+    case OrderStatus::expired:
+    case OrderStatus::cancelled:
+        break;
+    }
+    return QColor(ui::MaterialColors::grey);
+}
+
+/// A colour laid over white at an opacity.
+QColor overWhite(QRgb colour, double opacity) {
+    const QColor c(colour);
+    auto mix = [opacity](int v) { return int(255 + (v - 255) * opacity + 0.5); };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
+
+/// Paints an icon from a cache of pixmaps: the cards draw the same dozen
+/// icons over and over, and some of them are rendered through an image.
+void paintIcon(QPainter& p, const QRectF& rect, KitchenIcon::Kind kind, const QColor& color) {
+    static QHash<QString, QPixmap> cache;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize size = (rect.size() * dpr).toSize();
+    const QString key = QStringLiteral("%1/%2/%3x%4")
+                            .arg(int(kind))
+                            .arg(color.rgba())
+                            .arg(size.width())
+                            .arg(size.height());
+    auto found = cache.constFind(key);
+    if (found == cache.cend()) {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            KitchenIcon::paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), kind, color);
+        }
+        pixmap.setDevicePixelRatio(dpr);
+        if (cache.size() > 256)
+            cache.clear();
+        found = cache.insert(key, pixmap);
+    }
+    p.drawPixmap(rect.topLeft(), *found);
+}
+
+/// Paints a rounded chip with optional leading icon; returns its width.
+qreal paintChip(QPainter& p, const QPointF& topLeft, qreal maxWidth, const QString& text,
+                const QFont& font, const QColor& fg, const QColor& bg, const QColor& border,
+                std::optional<KitchenIcon::Kind> icon, qreal height = kHeaderHeight) {
+    const QFontMetricsF metrics(font);
+    const qreal iconSide = icon ? 14 : 0;
+    const qreal inner = maxWidth - 16 - (icon ? iconSide + 4 : 0);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(inner, 0));
+    const qreal width =
+        std::min(maxWidth, metrics.horizontalAdvance(shown) + 16 + (icon ? iconSide + 4 : 0));
+    const QRectF box(topLeft, QSizeF(width, height));
+    p.setPen(border.isValid() ? QPen(border, 1) : Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    qreal x = box.left() + 8;
+    if (icon) {
+        paintIcon(p, QRectF(x, box.center().y() - iconSide / 2, iconSide, iconSide), *icon, fg);
+        x += iconSide + 4;
+    }
+    p.setFont(font);
+    p.setPen(fg);
+    p.drawText(QRectF(x, box.top(), box.right() - x, box.height()),
+               Qt::AlignVCenter | Qt::AlignLeft, shown);
+    return width;
+}
+
+void paintSpinner(QPainter& p, const QPointF& centre, qreal radius, const QColor& color,
+                  int angle) {
+    p.save();
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), -angle * 16,
+              270 * 16);
+    p.restore();
+}
+
+/// Paints one card in its named steps: frame, header, middle (dish row,
+/// options, note) and action row. Lives for one paint of one card.
+class CardPainter {
+public:
+    CardPainter(QPainter& p, const QRect& rect, const KitchenDishGroup& card,
+                const KitchenCardContext& context, bool busy, int spinnerAngle)
+        : p_(p)
+        , card_(card)
+        , locale_(context.locale)
+        , l10n_(*context.l10n)
+        , s_(kitchen::cardState(card, context.now))
+        , g_(kitchenCardGeometry(rect, card))
+        , busy_(busy)
+        , spinnerAngle_(spinnerAngle) {}
+
+    void paint() {
+        paintFrame();
+        paintHeader();
+        paintMiddle();
+        paintActionRow();
+    }
+
+private:
+    /// The clock and the waited minutes at the header's right end.
+    struct HeaderEnd {
+        QString clock;
+        QString minutes;
+        qreal clockWidth = 0;
+        qreal badgeWidth = 0; // none once the card is done
+        qreal width = 0;
+    };
+
+    bool closed() const { return s_.done || s_.inactive; }
+    /// Where the dish name, the options and the note start.
+    qreal textLeft() const { return g_.middle.left() + kIndent; }
+
+    /// The card's background and border by its state; a raised shadow while
+    /// it is open.
+    void paintFrame() {
+        QColor bg(kWhite), border(kGrey300);
+        qreal borderWidth = 1;
+        bool raised = true;
+        if (closed()) {
+            bg = QColor(kGrey50);
+            raised = false;
+        } else if (s_.overdue) {
+            bg = overWhite(kRed50, 0.3);
+            border = QColor(kRed400);
+            borderWidth = 1.5;
+        } else if (s_.preparing) {
+            bg = overWhite(kBlue50, 0.3);
+            border = QColor(kBlue400);
+            borderWidth = 1.5;
+        }
+        const QRectF frame = g_.frame.adjusted(1, 1, -1, -2);
+        if (raised) {
+            p_.setPen(Qt::NoPen);
+            p_.setBrush(QColor(0, 0, 0, 28));
+            p_.drawRoundedRect(frame.translated(0, 1.5), 10, 10);
+        }
+        p_.setPen(QPen(border, borderWidth));
+        p_.setBrush(bg);
+        p_.drawRoundedRect(frame, 10, 10);
+    }
+
+    /// Party and service chips on the left, clock and waited minutes on the
+    /// right; the party chip gives way when the room runs out.
+    void paintHeader() {
+        const HeaderEnd end = headerEnd();
+        paintPartyChips(end.width);
+        paintClock(end);
+        if (!s_.done)
+            paintWaitedBadge(end);
+    }
+
+    HeaderEnd headerEnd() const {
+        HeaderEnd end;
+        end.minutes = QString::number(s_.waitedMinutes) + QLatin1Char('m');
+        end.badgeWidth = s_.done ? 0 : smallMetrics_.horizontalAdvance(end.minutes) + 12;
+        end.clock = kitchen::clockText(card_.time);
+        end.clockWidth = 16 + smallMetrics_.horizontalAdvance(end.clock);
+        end.width = end.clockWidth + (s_.done ? 0 : end.badgeWidth + 6);
+        return end;
+    }
+
+    void paintPartyChips(qreal endWidth) {
+        const QRectF& h = g_.header;
+        const QFont chipFont = customerFont(13, true);
+        const bool takeaway = kitchen::showsTakeaway(card_);
+        const QString serviceText = takeaway ? l10n_.takeaway() : QStringLiteral("堂食");
+        const qreal serviceWidth =
+            smallMetrics_.horizontalAdvance(serviceText) + 16 + (takeaway ? 18 : 0);
+        QColor partyColour(kIndigo700);
+        if (card_.tableId == QLatin1String("takeaway"))
+            partyColour = QColor(kDeepOrange600);
+        else if (card_.tableId == QLatin1String("R"))
+            partyColour = QColor(kAmber800);
+        const qreal partyMax = std::max<qreal>(40, h.width() - endWidth - serviceWidth - 12);
+        const qreal partyWidth =
+            paintChip(p_, h.topLeft(), partyMax, kitchen::partyText(card_, l10n_), chipFont,
+                      Qt::white, partyColour, QColor(), std::nullopt);
+        const QPointF serviceAt(h.left() + partyWidth + 6, h.top());
+        if (takeaway)
+            paintChip(p_, serviceAt, serviceWidth, serviceText, smallFont_, QColor(kOrange900),
+                      QColor(kOrange50), QColor(kOrange300), KitchenIcon::TakeawayBag);
+        else
+            paintChip(p_, serviceAt, serviceWidth, serviceText, smallFont_, QColor(kTeal800),
+                      QColor(kTeal50), QColor(kTeal300), std::nullopt);
+    }
+
+    void paintClock(const HeaderEnd& end) {
+        const QRectF& h = g_.header;
+        const QColor colour = s_.overdue ? QColor(kRed600) : QColor(kGrey600);
+        const qreal x = h.right() - end.width;
+        paintIcon(p_, QRectF(x, h.center().y() - 7, 14, 14), KitchenIcon::Clock, colour);
+        p_.setFont(smallFont_);
+        p_.setPen(colour);
+        p_.drawText(QRectF(x + 16, h.top(), end.clockWidth - 16, h.height()), Qt::AlignVCenter,
+                    end.clock);
+    }
+
+    void paintWaitedBadge(const HeaderEnd& end) {
+        const QRectF& h = g_.header;
+        const QRectF badge(h.right() - end.badgeWidth, h.center().y() - 10, end.badgeWidth, 20);
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(s_.overdue ? QColor(kRed50) : QColor(kGrey200));
+        p_.drawRoundedRect(badge, 6, 6);
+        p_.setPen(s_.overdue ? QColor(kRed900) : QColor(kGrey800));
+        p_.drawText(badge, Qt::AlignCenter, end.minutes);
+    }
+
+    /// The dish row, the options and the note, one under the other, cut at
+    /// the action row.
+    void paintMiddle() {
+        p_.save();
+        p_.setClipRect(g_.middle);
+        qreal y = paintDishRow();
+        y = paintOptions(y);
+        paintNote(y);
+        p_.restore();
+    }
+
+    /// Status icon, dish name (up to two lines) and portion count; returns
+    /// the top of what follows.
+    qreal paintDishRow() {
+        const QRectF& m = g_.middle;
+        const KitchenIcon::Kind statusIcon = s_.done        ? KitchenIcon::CheckCircle
+                                             : s_.preparing ? KitchenIcon::Cutlery
+                                                            : KitchenIcon::PendingActions;
+        paintIcon(p_, QRectF(m.left(), m.top() + 1, 20, 20), statusIcon, statusColor(card_.status));
+        const QRectF quantity = paintQuantityBadge();
+
+        QFont nameFont = customerFont(17, true);
+        if (s_.done)
+            nameFont.setStrikeOut(true);
+        const int nameWidth = int(quantity.left() - 8 - textLeft());
+        const QFontMetricsF nameMetrics(nameFont);
+        qreal y = m.top();
+        p_.setFont(nameFont);
+        p_.setPen(closed() ? QColor(kGrey600) : QColor(kNearBlack));
+        for (const QString& line :
+             elidedLines(card_.menuItem.getName(locale_), nameFont, nameWidth, 2)) {
+            p_.drawText(QPointF(textLeft(), y + nameMetrics.ascent()), line);
+            y += nameMetrics.lineSpacing();
+        }
+        return std::max(y, m.top() + 24) + 4;
+    }
+
+    /// "×3" at the right end of the dish row: blue for one portion, red for
+    /// several, grey once closed. Returns its box.
+    QRectF paintQuantityBadge() {
+        const QRectF& m = g_.middle;
+        const QString text = QStringLiteral("×") + QString::number(s_.quantity);
+        const QFont font = customerFont(14, true);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(text) + 14;
+        const QRectF box(m.right() - width, m.top(), width, 24);
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(closed()           ? QColor(kGrey400)
+                    : s_.quantity == 1 ? QColor(kBlue700)
+                                       : QColor(kRed600));
+        p_.drawRoundedRect(box, 12, 12);
+        p_.setFont(font);
+        p_.setPen(Qt::white);
+        p_.drawText(box, Qt::AlignCenter, text);
+        return box;
+    }
+
+    /// The chosen options, up to two lines; returns the top of what follows.
+    qreal paintOptions(qreal y) {
+        const QString options = kitchen::optionsText(card_, locale_);
+        if (options.isEmpty())
+            return y;
+        p_.setFont(smallFont_);
+        p_.setPen(QColor(kBlueGrey600));
+        for (const QString& line :
+             elidedLines(options, smallFont_, int(g_.middle.right() - textLeft()), 2)) {
+            p_.drawText(QPointF(textLeft(), y + smallMetrics_.ascent()), line);
+            y += smallMetrics_.lineSpacing();
+        }
+        return y + 4;
+    }
+
+    /// The orders' messages in a red box, up to two lines.
+    void paintNote(qreal y) {
+        const QString note = kitchen::noteText(card_);
+        if (note.isEmpty())
+            return;
+        const qreal right = g_.middle.right();
+        const QStringList lines = elidedLines(note, smallFont_, int(right - textLeft() - 12), 2);
+        const QRectF box(textLeft(), y, right - textLeft(),
+                         smallMetrics_.lineSpacing() * qreal(lines.size()) + 8);
+        p_.setFont(smallFont_);
+        p_.setPen(QPen(QColor(kRed300), 1));
+        p_.setBrush(QColor(kRed50));
+        p_.drawRoundedRect(box, 4, 4);
+        p_.setPen(QColor(kRed900));
+        qreal ly = box.top() + 4;
+        for (const QString& line : lines) {
+            p_.drawText(QPointF(box.left() + 6, ly + smallMetrics_.ascent()), line);
+            ly += smallMetrics_.lineSpacing();
+        }
+    }
+
+    /// The buttons of an open card, else the banner of a closed one.
+    void paintActionRow() {
+        p_.setFont(buttonFont_);
+        if (closed()) {
+            paintClosedBanner();
+            return;
+        }
+        for (const auto& [action, rect] : g_.buttons)
+            paintButton(action, rect);
+    }
+
+    /// "Mark Ready" with a tick on green once done; "已取消" or "已过期" on
+    /// grey for a cancelled or expired line.
+    void paintClosedBanner() {
+        const QRectF& row = g_.actionRow;
+        const QRectF box(row.left(), row.top() + 1, row.width(), 34);
+        const QColor fg = s_.done ? QColor(kGreen800) : QColor(kGrey600);
+        p_.setPen(QPen(s_.done ? QColor(kGreen200) : QColor(kGrey300), 1));
+        p_.setBrush(s_.done ? QColor(kGreen50) : QColor(kGrey100));
+        p_.drawRoundedRect(box, 8, 8);
+        const QString text = s_.done                                  ? l10n_.markReady()
+                             : card_.status == OrderStatus::cancelled ? QStringLiteral("已取消")
+                                                                      : QStringLiteral("已过期");
+        const qreal tw = QFontMetricsF(buttonFont_).horizontalAdvance(text);
+        const qreal iconX = box.center().x() - (tw + (s_.done ? 22 : 0)) / 2;
+        if (s_.done)
+            paintIcon(p_, QRectF(iconX, box.center().y() - 9, 18, 18), KitchenIcon::Check, fg);
+        p_.setPen(fg);
+        p_.drawText(QRectF(iconX + (s_.done ? 22 : 0), box.top(), tw + 2, box.height()),
+                    Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+
+    /// One button: "Start Preparing" outlined, the others filled; faded with
+    /// a spinner in place of its icon (or label) while the card is busy.
+    void paintButton(CardAction action, const QRectF& r) {
+        const bool outlined = action == CardAction::startPreparing;
+        QColor fill = action == CardAction::finishOne ? QColor(kTeal600) : QColor(kGreen600);
+        QColor fg = Qt::white;
+        if (outlined) {
+            fill = Qt::white;
+            fg = QColor(kBlue700);
+        }
+        p_.save();
+        if (busy_)
+            p_.setOpacity(0.55);
+        p_.setPen(outlined ? QPen(QColor(kBlue700), 1.2) : Qt::NoPen);
+        p_.setBrush(fill);
+        p_.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const QString text = kitchen::actionText(action, s_.quantity, l10n_);
+        const bool hasIcon =
+            action == CardAction::startPreparing || action == CardAction::markReady;
+        // Three buttons share a narrow card: the label shrinks a little
+        // before it is cut.
+        QFont font = buttonFont_;
+        const qreal room = r.width() - (hasIcon ? 34 : 8);
+        while (font.pixelSize() > 11 && QFontMetricsF(font).horizontalAdvance(text) > room)
+            font.setPixelSize(font.pixelSize() - 1);
+        p_.setFont(font);
+        const QFontMetricsF bm(font);
+        if (hasIcon) {
+            // Still too long: two lines rather than a cut label.
+            QStringList lines{text};
+            if (bm.horizontalAdvance(text) > room)
+                lines = elidedLines(text, font, int(room), 2);
+            qreal tw = 0;
+            for (const QString& line : lines)
+                tw = std::max(tw, bm.horizontalAdvance(line));
+            const qreal left = r.center().x() - (tw + 22) / 2;
+            const QRectF iconRect(left, r.center().y() - 9, 18, 18);
+            if (busy_)
+                paintSpinner(p_, iconRect.center(), 7, fg, spinnerAngle_);
+            else
+                paintIcon(p_, iconRect, outlined ? KitchenIcon::Play : KitchenIcon::Check, fg);
+            p_.setPen(fg);
+            p_.drawText(QRectF(left + 22, r.top(), tw + 2, r.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft, lines.join(QLatin1Char('\n')));
+        } else if (busy_) {
+            paintSpinner(p_, r.center(), 8, fg, spinnerAngle_);
+        } else {
+            p_.setPen(fg);
+            p_.drawText(r, Qt::AlignCenter, bm.elidedText(text, Qt::ElideRight, r.width() - 8));
+        }
+        p_.restore();
+    }
+
+    QPainter& p_;
+    const KitchenDishGroup& card_;
+    const AppLocale& locale_;
+    const AppLocalizations& l10n_;
+    const kitchen::CardState s_;
+    const KitchenCardGeometry g_;
+    const bool busy_;
+    const int spinnerAngle_;
+    const QFont smallFont_ = customerFont(12, false);
+    const QFontMetricsF smallMetrics_{smallFont_};
+    const QFont buttonFont_ = customerFont(13, true);
+};
+
+} // namespace
+
+KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGroup& card) {
+    KitchenCardGeometry g;
+    g.frame = QRectF(rect);
+    const QRectF inner = g.frame.adjusted(kPad, kPad, -kPad, -kPad);
+    g.header = QRectF(inner.left(), inner.top(), inner.width(), kHeaderHeight);
+    g.actionRow =
+        QRectF(inner.left(), inner.bottom() - kActionHeight, inner.width(), kActionHeight);
+    g.middle = QRectF(inner.left(), g.header.bottom() + 8, inner.width(),
+                      std::max<qreal>(0, g.actionRow.top() - 8 - g.header.bottom() - 8));
+    const std::vector<CardAction> actions = kitchen::cardActions(card);
+    if (!actions.empty()) {
+        const qreal n = qreal(actions.size());
+        const qreal w = (g.actionRow.width() - kButtonGap * (n - 1)) / n;
+        qreal x = g.actionRow.left();
+        for (CardAction a : actions) {
+            g.buttons.emplace_back(a, QRectF(x, g.actionRow.top(), w, kActionHeight));
+            x += w + kButtonGap;
+        }
+    }
+    return g;
+}
+
+void paintKitchenCard(QPainter& painter, const QRect& rect, const KitchenDishGroup& card,
+                      const KitchenCardContext& context, bool busy, int spinnerAngle) {
+    CardPainter(painter, rect, card, context, busy, spinnerAngle).paint();
+}
+
+} // namespace talvorin

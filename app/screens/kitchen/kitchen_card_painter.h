@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/app_locale.h"
+#include "platform/date_time.h"
+#include "screens/kitchen/kitchen_cards.h"
+
+#include <QRect>
+#include <QRectF>
+
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace talvorin {
+
+class AppLocalizations;
+
+/// The layout and painting of one kitchen card, apart from any model or
+/// view: the delegate paints with it, the view hit-tests the buttons with
+/// the same geometry.
+
+/// What every card is painted with, the same for all of them.
+struct KitchenCardContext {
+    DateTime now;     // the time of the screen's last refresh: waited minutes, overdue
+    AppLocale locale; // the UI language of the card texts
+    /// The catalogue of `locale` (AppLocalizations::of, which lives as long
+    /// as the program). Without one nothing is painted.
+    const AppLocalizations* l10n = nullptr;
+};
+
+/// Where the parts of a card lie inside its rectangle: the frame, the header
+/// (party, service, clock, waited minutes), the middle (dish row, options,
+/// note), and the action row with its buttons left to right (none when the
+/// card offers no action).
+struct KitchenCardGeometry {
+    QRectF frame;
+    QRectF header;
+    QRectF middle;
+    QRectF actionRow;
+    std::vector<std::pair<kitchen::CardAction, QRectF>> buttons;
+};
+KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGroup& card);
+
+/// Paints `card` into `rect` in its steps: frame, header, middle and action
+/// row (the buttons of an open card, else a finished, cancelled or expired
+/// banner). A `busy` card fades its buttons and turns a spinner, at
+/// `spinnerAngle` degrees, in place of their icons. Leaves the painter's
+/// state as it found it except pen, brush and font; `context.l10n` must be
+/// set.
+void paintKitchenCard(QPainter& painter, const QRect& rect, const KitchenDishGroup& card,
+                      const KitchenCardContext& context, bool busy, int spinnerAngle);
+
+} // namespace talvorin
