@@ -11,6 +11,7 @@
 #include "screens/customer/customer_screen.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
+#include "support/fed_socket_service.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,15 +24,6 @@ namespace {
 
 using namespace talvorin;
 using Json = nlohmann::ordered_json;
-
-/// Takes store events from the benchmark instead of a socket.
-class BenchSocketService : public SocketService {
-public:
-    using SocketService::SocketService;
-    void connect() override {}
-    void feed(const char* event, const Json& payload) { deliverEvent(event, payload); }
-    void notify() { notifyListeners(); }
-};
 
 Json dishJson(int i, bool soldOut) {
     const QStringList& tabs = CustomerScreenState::categoryTabs();
@@ -77,7 +69,7 @@ struct Fixture {
         prefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("3"));
         AppScope::Factories f;
         f.socket = [this](AppScope& s) {
-            auto p = std::make_unique<BenchSocketService>(s);
+            auto p = std::make_unique<test::FedSocketService>(s);
             socket = p.get();
             return p;
         };
@@ -115,7 +107,7 @@ struct Fixture {
     NativePluginRegistry plugins;
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<AppScope> scope;
-    BenchSocketService* socket = nullptr;
+    test::FedSocketService* socket = nullptr;
     std::unique_ptr<ui::MainWindowFrame> frame;
     CustomerScreen* screen = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "screens/kitchen/kitchen_screen.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
+#include "support/fed_socket_service.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,13 +32,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kOrders = 60;
 constexpr int kLinesPerOrder = 5;
-
-class BenchSocketService : public SocketService {
-public:
-    using SocketService::SocketService;
-    void connect() override {}
-    void feed(const char* event, const Json& payload) { deliverEvent(event, payload); }
-};
 
 Json lineJson(int order, int line, const std::string& status) {
     const std::string dish = std::to_string(100 + (order * 3 + line) % 24);
@@ -78,7 +72,7 @@ struct Fixture {
         prefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
         AppScope::Factories f;
         f.socket = [this](AppScope& s) {
-            auto p = std::make_unique<BenchSocketService>(s);
+            auto p = std::make_unique<test::FedSocketService>(s);
             socket = p.get();
             return p;
         };
@@ -110,7 +104,7 @@ struct Fixture {
     NativePluginRegistry plugins;
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<AppScope> scope;
-    BenchSocketService* socket = nullptr;
+    test::FedSocketService* socket = nullptr;
     std::unique_ptr<ui::MainWindowFrame> frame;
     KitchenScreen* screen = nullptr;
 };

@@ -2,70 +2,30 @@
 // the kiosk sends for a bound table, a linked child table, a takeaway for a
 // time, table reservations with and without dishes and a buffet plan, and
 // how the cart follows the store's confirmation or error.
-#include "app_scope.h"
-#include "platform/preference_store.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/main_window_frame.h"
-#include "platform/ui/modal_overlay.h"
-#include "platform/ui/page_stack.h"
-#include "platform/ui/snack_bar_host.h"
-#include "platform/ui/theme.h"
-#include "screens/customer/customer_screen.h"
-#include "services/socket_service.h"
-#include "support/fake_plugins.h"
-#include "support/store_peer.h"
-#include "support/temp_dir.h"
+#include "customer_screen_fixture.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace talvorin {
 namespace {
 
 using test::Json;
-constexpr int kWaitMs = 15000;
-const test::StorePeer::Duration kWait{kWaitMs};
 
-class CustomerOrderingPeerTest : public test::TempDirTest {
+class CustomerOrderingPeerTest : public test::PeerScreenTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(peer.isRunning()) << peer.failure();
-        ui::Theme().apply(*qApp);
-        ui::ModalOverlay::setAnimationsEnabled(false);
-        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
-        prefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
-    }
-    void TearDown() override {
-        frame.reset();
-        ui::ModalOverlay::setAnimationsEnabled(true);
-        scope.reset();
-    }
-
     /// The screen on a kiosk bound to `table` (none: unbound), once the
     /// store's menu and orders are in.
     void start(const std::optional<QString>& table) {
         if (table)
             prefs->setString(QStringLiteral("kiosk_table_id"), *table);
-        scope = std::make_unique<AppScope>(plugins.registry, *prefs);
-        frame = std::make_unique<ui::MainWindowFrame>();
-        frame->resize(1280, 720);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        scope->socket();
-        screen = new CustomerScreen(*scope);
-        frame->pageStack()->replaceRoot(screen);
+        startScope();
+        showFrame({1280, 720});
+        screen = open(new CustomerScreen(*scope));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return socket().menu().size() > 20 && socket().orders().size() >= 4; }, kWaitMs));
         ASSERT_TRUE(peer.waitForClient(
             [](const test::PeerClient& c) { return c.role == "customer"; }, kWait));
     }
-    SocketService& socket() { return scope->socket(); }
     void add(const QString& id) {
         for (const MenuItem& item : socket().menu()) {
             if (item.id == id) {
@@ -75,31 +35,6 @@ protected:
             }
         }
         FAIL() << "no dish " << id.toStdString();
-    }
-    void settle() {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
-        screen->refreshNow();
-    }
-    QWidget* find(const QString& name) const {
-        for (QWidget* w : frame->findChildren<QWidget*>(name)) {
-            if (w->isVisible())
-                return w;
-        }
-        return nullptr;
-    }
-    void click(const QString& name) {
-        QWidget* w = find(name);
-        ASSERT_NE(w, nullptr) << name.toStdString();
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        settle();
-    }
-    bool overlayOpen(const QString& name) const {
-        for (ui::ModalOverlay* overlay : ui::ModalOverlay::openOverlays(frame.get())) {
-            if (overlay->objectName() == name)
-                return true;
-        }
-        return false;
     }
     /// Opens the sheet, writes the note and confirms.
     void confirm(const QString& note = {}) {
@@ -127,15 +62,7 @@ protected:
             },
             kWaitMs);
     }
-    QString snackText() const {
-        return frame->snackBars()->isShowing() ? frame->snackBars()->current().text : QString();
-    }
 
-    test::StorePeer peer;
-    test::FakePlugins plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<ui::MainWindowFrame> frame;
     CustomerScreen* screen = nullptr;
     std::int64_t seen_ = 0;
 };
@@ -252,7 +179,7 @@ TEST_F(CustomerOrderingPeerTest, TakeawayAndTableReservationsCarryTheChosenTime)
     EXPECT_TRUE(QTest::qWaitFor([&] { return overlayOpen("reservation_success_dialog"); },
                                 kWaitMs));
     settle();
-    EXPECT_EQ(find("reserve_only_bar"), nullptr) << "the reservation is in the list now";
+    EXPECT_EQ(shown("reserve_only_bar"), nullptr) << "the reservation is in the list now";
 }
 
 TEST_F(CustomerOrderingPeerTest, ABuffetPlanMakesTheListedDishesZeroAndChargesThePlan) {

@@ -1,71 +1,33 @@
 // The customer screen against the store peer's sample store: the whole menu
 // in its tabs, the kiosk's role handshake with its table, and a manager's
 // login turning the title and the cards into menu-editing mode.
-#include "app_scope.h"
-#include "platform/preference_store.h"
-#include "platform/ui/main_window_frame.h"
-#include "platform/ui/modal_overlay.h"
-#include "platform/ui/page_stack.h"
-#include "platform/ui/theme.h"
-#include "screens/customer/customer_screen.h"
-#include "screens/customer/menu_item_card.h"
-#include "screens/customer/menu_page.h"
-#include "services/socket_service.h"
-#include "support/fake_plugins.h"
-#include "support/store_peer.h"
-#include "support/temp_dir.h"
+#include "customer_screen_fixture.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QLabel>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace talvorin {
 namespace {
 
-constexpr int kWaitMs = 15000;
-
-class CustomerScreenPeerTest : public test::TempDirTest {
+class CustomerScreenPeerTest : public test::PeerScreenTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(peer.isRunning()) << peer.failure();
-        ui::Theme().apply(*qApp);
-        ui::ModalOverlay::setAnimationsEnabled(false);
-        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
-        prefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
+        PeerScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        setShotFolder(test::customerShotFolder());
         prefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("6"));
-        scope = std::make_unique<AppScope>(plugins.registry, *prefs);
-        frame = std::make_unique<ui::MainWindowFrame>();
-        frame->resize(1280, 720);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        scope->socket();
-        screen = new CustomerScreen(*scope);
-        frame->pageStack()->replaceRoot(screen);
-    }
-    void TearDown() override {
-        frame.reset();
-        ui::ModalOverlay::setAnimationsEnabled(true);
-        scope.reset();
+        startScope();
+        showFrame({1280, 720});
+        screen = open(new CustomerScreen(*scope));
     }
 
-    test::StorePeer peer;
-    test::FakePlugins plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<ui::MainWindowFrame> frame;
     CustomerScreen* screen = nullptr;
 };
 
 TEST_F(CustomerScreenPeerTest, TheSampleStoreFillsTheTabsAndAManagerEditsTheMenu) {
-    SocketService& socket = scope->socket();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.menu().size() == 27; }, kWaitMs));
+    SocketService& service = socket();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.menu().size() == 27; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto clients = peer.clients(true);
@@ -79,7 +41,7 @@ TEST_F(CustomerScreenPeerTest, TheSampleStoreFillsTheTabsAndAManagerEditsTheMenu
     for (const QString& key : CustomerScreenState::categoryTabs())
         cards += int(screen->page(key)->dishIds().size());
     int shown = 0;
-    for (const MenuItem& item : socket.menu())
+    for (const MenuItem& item : service.menu())
         shown += CustomerScreenState::categoryTabs().contains(item.category) ? 1 : 0;
     EXPECT_EQ(cards, shown) << "every dish of a tab category has its card";
     EXPECT_TRUE(QTest::qWaitFor(
@@ -87,7 +49,7 @@ TEST_F(CustomerScreenPeerTest, TheSampleStoreFillsTheTabsAndAManagerEditsTheMenu
         << "table 6 is linked into table 5's group in the sample store";
 
     std::optional<bool> accepted;
-    socket.login(QStringLiteral("55555555"), nullptr, [&](bool ok) { accepted = ok; });
+    service.login(QStringLiteral("55555555"), nullptr, [&](bool ok) { accepted = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.has_value(); }, kWaitMs));
     ASSERT_TRUE(*accepted);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -98,8 +60,7 @@ TEST_F(CustomerScreenPeerTest, TheSampleStoreFillsTheTabsAndAManagerEditsTheMenu
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->height(), 175);
     EXPECT_TRUE(frame->findChild<QWidget*>("staff_add_menu_item_button")->isVisible());
-    QDir().mkpath(QDir::temp().filePath("talvorin-customer-shots"));
-    frame->grab().save(QDir::temp().filePath("talvorin-customer-shots/peer_manager.png"));
+    shoot("peer_manager");
 
     // Selling a dish out for 8 hours sends the whole dish to the store.
     const QString id = first->model().id;

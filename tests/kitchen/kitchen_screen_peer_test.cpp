@@ -2,9 +2,7 @@
 // starts and finishes a dish from its card, a refused command puts the card
 // back with the warning, a kiosk's order comes in with its chime within one
 // refresh, and a card whose command is in flight takes no second tap.
-#include "app_scope.h"
 #include "kitchen_screen_fixture.h"
-#include "support/store_peer.h"
 
 #include <QTest>
 
@@ -14,75 +12,50 @@ namespace {
 using kitchen::CardAction;
 using test::StorePeer;
 
-constexpr int kWaitMs = 15000;
-
-class KitchenScreenPeerTest : public test::TempDirTest {
+class KitchenScreenPeerTest : public test::PeerScreenTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(peer.isRunning()) << peer.failure();
+        PeerScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        setShotFolder(test::kitchenShotFolder());
         qputenv("TMPDIR", path(QStringLiteral("tmp")).toUtf8()); // the speech cache lands here
-        ui::Theme().apply(*qApp);
-        ui::ModalOverlay::setAnimationsEnabled(false);
-        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
-        prefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
-        scope = std::make_unique<AppScope>(plugins.registry, *prefs);
-        scope->socket().setItemStatusTimeout(std::chrono::milliseconds(1500));
-        frame = std::make_unique<ui::MainWindowFrame>();
-        frame->resize(1280, 800);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        startScope();
+        socket().setItemStatusTimeout(std::chrono::milliseconds(1500));
+        showFrame({1280, 800});
 
-        SocketService& socket = scope->socket();
         std::optional<bool> accepted;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.isConnected(); }, kWaitMs));
-        socket.login(QStringLiteral("22222222"), nullptr, [&](bool ok) { accepted = ok; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket().isConnected(); }, kWaitMs));
+        socket().login(QStringLiteral("22222222"), nullptr, [&](bool ok) { accepted = ok; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.has_value(); }, kWaitMs));
         ASSERT_TRUE(*accepted);
-        socket.joinRole(QStringLiteral("kitchen"), QStringLiteral("22222222"));
-        screen = new KitchenScreen(*scope);
-        frame->pageStack()->replaceRoot(screen);
+        socket().joinRole(QStringLiteral("kitchen"), QStringLiteral("22222222"));
+        screen = open(new KitchenScreen(*scope));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return rowOf("106", OrderStatus::pending) >= 0; }, kWaitMs))
             << "the sample store's bibimbap for table 7";
     }
     void TearDown() override {
-        frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::ModalOverlay::setAnimationsEnabled(true);
+        PeerScreenTest::TearDown();
         kiosk.reset();
-        scope.reset();
         qunsetenv("TMPDIR");
     }
 
     int rowOf(const QString& dish, OrderStatus status, const QString& table = "7") {
         screen->refreshNow();
-        const auto& cards = screen->cardModel()->cards();
-        for (int i = 0; i < int(cards.size()); ++i) {
-            const KitchenDishGroup& c = cards[std::size_t(i)];
-            if (c.menuItem.id == dish && c.status == status && c.tableId == table)
-                return i;
-        }
-        return -1;
+        return test::cardRow(*screen, dish, status, table);
     }
     void tap(int row, CardAction action) {
         ASSERT_GE(row, 0);
-        KitchenCardView* view = screen->cardView();
-        view->scrollTo(view->model()->index(row, 0));
-        const QRect r = view->buttonRect(row, action);
-        ASSERT_FALSE(r.isEmpty());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        const auto at = test::cardButton(*screen, row, action);
+        ASSERT_TRUE(at);
+        QTest::mouseClick(screen->cardView()->viewport(), Qt::LeftButton, {}, *at);
     }
     bool idle() {
         screen->refreshNow();
         return screen->busyKeys().isEmpty();
     }
 
-    StorePeer peer;
-    test::FakePlugins plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<ui::MainWindowFrame> frame;
     KitchenScreen* screen = nullptr;
 
     // A second terminal: the guests' kiosk.
@@ -128,7 +101,6 @@ TEST_F(KitchenScreenPeerTest, ARefusedCommandPutsTheCardBackAndWarns) {
 }
 
 TEST_F(KitchenScreenPeerTest, AKioskOrderComesInWithItsChimeAndABusyCardTakesNoSecondTap) {
-    SocketService& socket = scope->socket();
     kioskPrefs = std::make_unique<PreferenceStore>(path(QStringLiteral("kiosk.json")));
     kioskPrefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
     kioskPrefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("2"));
@@ -137,7 +109,7 @@ TEST_F(KitchenScreenPeerTest, AKioskOrderComesInWithItsChimeAndABusyCardTakesNoS
     ASSERT_TRUE(QTest::qWaitFor([&] { return guest.isConnected(); }, kWaitMs));
     guest.joinRole(QStringLiteral("customer"));
     CartLine bibimbap;
-    for (const MenuItem& item : socket.menu())
+    for (const MenuItem& item : socket().menu())
         if (item.id == "106")
             bibimbap.item = item;
     ASSERT_EQ(bibimbap.item.id, "106");
@@ -147,7 +119,7 @@ TEST_F(KitchenScreenPeerTest, AKioskOrderComesInWithItsChimeAndABusyCardTakesNoS
     // The order reaches the kitchen's live list; one turn of the event loop
     // later it is on the display.
     auto hasOrder = [&] {
-        for (const Order& o : socket.orders())
+        for (const Order& o : socket().orders())
             if (o.tableId == "2")
                 return true;
         return false;
@@ -163,7 +135,7 @@ TEST_F(KitchenScreenPeerTest, AKioskOrderComesInWithItsChimeAndABusyCardTakesNoS
     const auto plays = plugins.audio->plays();
     ASSERT_GT(plays.size(), chimesBefore);
     EXPECT_EQ(plays[chimesBefore].target, "sounds/kitchen.wav");
-    frame->grab().save(test::kitchenShotPath("kitchen_peer_kiosk_order"));
+    shoot("kitchen_peer_kiosk_order");
 
     // One portion finished while the store keeps quiet: the remaining
     // portion's card shares the busy key and takes no tap.
@@ -174,9 +146,9 @@ TEST_F(KitchenScreenPeerTest, AKioskOrderComesInWithItsChimeAndABusyCardTakesNoS
     ASSERT_GE(rest, 0);
     EXPECT_EQ(screen->cardModel()->card(rest).quantity(), 1);
     EXPECT_TRUE(screen->busyKeys().contains("2_106_pending_false"));
-    frame->grab().save(test::kitchenShotPath("kitchen_peer_busy"));
+    shoot("kitchen_peer_busy");
     tap(rest, CardAction::markReady);
-    socket.fetchDishLatestOrderTimes(); // goes out after anything the tap might have sent
+    socket().fetchDishLatestOrderTimes(); // goes out after anything the tap might have sent
     ASSERT_TRUE(peer.waitForEvent("fetch_dish_latest_order_times", StorePeer::Duration{kWaitMs}));
     EXPECT_EQ(peer.eventsNamed("update_item_status").size(), 1u) << "no second command";
 

@@ -61,7 +61,7 @@ TEST_F(KitchenScreenWidgetTest, EmptyViewThenCountersTitleAndBatchBar) {
     ASSERT_EQ(screen->batchBar()->dishChips().size(), 2);
     EXPECT_EQ(screen->batchBar()->dishChips()[0]->look().badge, "×2");
     EXPECT_EQ(screen->batchBar()->allChip()->look().badge, "3");
-    frame->grab().save(test::kitchenShotPath("kitchen_en"));
+    shoot("kitchen_en");
 
     // Only finished lines left: counters, no batch bar.
     Order o = screen->cards().empty() ? Order() : socket->orders()[0];
@@ -220,7 +220,7 @@ TEST_F(KitchenScreenWidgetTest, ChineseTexts) {
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->look().tables, "(2桌)");
     EXPECT_EQ(chip->look().name, "#12 菜12");
-    frame->grab().save(test::kitchenShotPath("kitchen_zh"));
+    shoot("kitchen_zh");
 }
 
 /// Every look a card can take, on one display: waiting, several portions

@@ -48,20 +48,14 @@ protected:
         return orderhistory::listedOrders(
             orders, Filter::of(*socket, table, reservationContext, now.toLocal()));
     }
-    void feedOrders(const QList<Order>& orders) {
-        socket->feed("initial_orders", ordersJson(orders));
-        settle();
-    }
+    void feedOrders(const QList<Order>& orders) { feed("initial_orders", ordersJson(orders)); }
     /// Pushes a history page for `table` over a plain root.
     OrderHistoryScreen* openHistory(const std::optional<QString>& table,
                                     std::optional<DateTime> context = std::nullopt) {
         if (!frame->pageStack()->root())
             frame->pageStack()->replaceRoot(new QWidget);
-        auto* history = new OrderHistoryScreen(*scope, table, context);
-        frame->pageStack()->push(history, [this](const QVariant& r) { result = r; });
-        settle();
-        history->refreshNow();
-        return history;
+        return push(new OrderHistoryScreen(*scope, table, context),
+                    [this](const QVariant& r) { result = r; });
     }
     QStringList badges(OrderHistoryScreen* history, const QString& id) {
         QStringList out;
@@ -198,7 +192,7 @@ TEST_F(OrderHistoryTest, CardsShowBadgesCountsAndTheSwitchForUnpaidReservations)
     pending.message = QStringLiteral("No onions");
     feedOrders({finished, paidOpen, pending});
     OrderHistoryScreen* history = openHistory(QStringLiteral("5"));
-    frame->grab().save(customerShotPath(QStringLiteral("order_history")));
+    shoot(QStringLiteral("order_history"));
 
     EXPECT_EQ(badges(history, "A1"), (QStringList{"FINISHED", "READY"}));
     EXPECT_EQ(badges(history, "A2").mid(0, 2), (QStringList{"PREPARING", "PAID"}));

@@ -1,6 +1,6 @@
 // The service-call banner over the connection service's list of open calls:
 // rows newest first, their labels, dismissal, and no space without calls.
-#include "customer/customer_screen_fixture.h"
+#include "support/screen_test.h"
 #include "widgets/service_call_banner.h"
 
 #include <QLabel>
@@ -37,10 +37,13 @@ TEST(ServiceCallBannerTexts, TimesAndTableLabels) {
             << c.table;
 }
 
-class ServiceCallBannerTest : public CustomerScreenTest {
+class ServiceCallBannerTest : public FedScreenTest {
 protected:
     void SetUp() override {
-        CustomerScreenTest::SetUp();
+        FedScreenTest::SetUp();
+        startFedScope();
+        showFrame({1280, 720});
+        setShotFolder(tempShotFolder(QStringLiteral("customer")));
         page = new QWidget;
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(0, 0, 0, 0);
@@ -92,7 +95,7 @@ TEST_F(ServiceCallBannerTest, CallsAreListedNewestFirstAndDismissedOneByOne) {
     EXPECT_EQ(rowText("a", "service_call_table"), "外带");
     EXPECT_EQ(rowText("a", "service_call_time"), "09:05");
     EXPECT_EQ(rowText("a", "service_call_customer"), "<none>") << "no name, no guest line";
-    frame->grab().save(customerShotPath(QStringLiteral("service_call_banner")));
+    shoot(QStringLiteral("service_call_banner"));
 
     click(banner->findChild<QPushButton*>(QStringLiteral("service_call_dismiss_b")));
     settleBanner();

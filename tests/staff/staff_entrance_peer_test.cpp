@@ -2,53 +2,33 @@
 // attempts, the staff sheet per role, binding, changing and releasing the
 // kiosk's table, stations that rejoin "customer" when they close, and the
 // guests' call for staff.
-#include "app_scope.h"
+#include "customer/customer_screen_fixture.h"
 #include "generated/app_localizations.h"
-#include "platform/preference_store.h"
 #include "platform/ui/bottom_sheet.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/main_window_frame.h"
-#include "platform/ui/modal_overlay.h"
-#include "platform/ui/page_stack.h"
-#include "platform/ui/snack_bar_host.h"
-#include "platform/ui/theme.h"
-#include "screens/customer/customer_screen.h"
-#include "services/locale_provider.h"
-#include "services/socket_service.h"
-#include "support/fake_plugins.h"
-#include "support/store_peer.h"
-#include "support/temp_dir.h"
 #include "screens/cashier/order_history_screen.h"
-#include "widgets/service_call_banner.h"
 #include "widgets/pin_input_widget.h"
+#include "widgets/service_call_banner.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace talvorin {
 namespace {
 
 using test::Json;
-constexpr int kWaitMs = 15000;
-const test::StorePeer::Duration kWait{kWaitMs};
 
 const QString kManagerPin = QStringLiteral("55550001");
 const QString kServerPin = QStringLiteral("33330001");
 const QString kDrinkPin = QStringLiteral("44440001");
 
-class StaffEntrancePeerTest : public test::TempDirTest {
+class StaffEntrancePeerTest : public test::PeerScreenTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(peer.isRunning()) << peer.failure();
+        PeerScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        setShotFolder(test::tempShotFolder(QStringLiteral("staff")));
         peer.setState(
             {{"staff",
               Json::array({
@@ -56,25 +36,12 @@ protected:
                   {{"pin", kServerPin.toStdString()}, {"name", "Haruto"}, {"role", "server"}},
                   {{"pin", kDrinkPin.toStdString()}, {"name", "Mei"}, {"role", "drink"}},
               })}});
-        ui::Theme().apply(*qApp);
-        ui::ModalOverlay::setAnimationsEnabled(false);
-        prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
-        prefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
         prefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("6"));
         AppScope::Factories f;
-        f.locale = [](AppScope&) {
-            const QLocale en(QStringLiteral("en_US"));
-            return std::make_unique<LocaleProvider>(LocaleProvider::Platform{
-                [en] { return QList<QLocale>{en}; }, [] { return QUrl(); }});
-        };
-        scope = std::make_unique<AppScope>(plugins.registry, *prefs, f);
-        frame = std::make_unique<ui::MainWindowFrame>();
-        frame->resize(1280, 720);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        scope->socket();
-        screen = new CustomerScreen(*scope);
-        frame->pageStack()->replaceRoot(screen);
+        f.locale = test::englishLocale;
+        startScope(f);
+        showFrame({1280, 720});
+        screen = open(new CustomerScreen(*scope));
         ASSERT_TRUE(peer.waitForClient(
             [](const test::PeerClient& c) {
                 return c.connected && c.role == "customer" && c.tableId == "6";
@@ -82,52 +49,16 @@ protected:
             kWait));
         peer.clearEvents();
     }
-    void TearDown() override {
-        frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::ModalOverlay::setAnimationsEnabled(true);
-        scope.reset();
-    }
 
-    SocketService& socket() { return scope->socket(); }
-    void settle() {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
-        screen->refreshNow();
-    }
-    template <typename T = QWidget> T* find(const QString& name) const {
-        const QList<T*> all = frame->findChildren<T*>(name);
-        for (T* widget : all) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
-    void click(const QString& name) {
-        QWidget* widget = find(name);
-        ASSERT_NE(widget, nullptr) << name.toStdString();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        settle();
-    }
-    bool overlayOpen(const QString& name) const {
-        for (ui::ModalOverlay* overlay : ui::ModalOverlay::openOverlays(frame.get())) {
-            if (overlay->objectName() == name)
-                return true;
-        }
-        return false;
-    }
-    QString snackText() const {
-        return frame->snackBars()->isShowing() ? frame->snackBars()->current().text : QString();
-    }
     void openPinDialog() {
-        auto* area = find("app_bar_title_press_area");
+        auto* area = shown("app_bar_title_press_area");
         ASSERT_NE(area, nullptr);
         QTest::mousePress(area, Qt::LeftButton, {}, QPoint(4, area->height() / 2));
         ASSERT_TRUE(QTest::qWaitFor([&] { return overlayOpen("staff_pin_dialog"); }));
         QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(4, area->height() / 2));
         settle();
     }
-    PinInputWidget* pinField() const { return find<PinInputWidget>(QStringLiteral("pin_input")); }
+    PinInputWidget* pinField() const { return shown<PinInputWidget>(QStringLiteral("pin_input")); }
     void typePin(const QString& pin) {
         PinInputWidget* field = pinField();
         ASSERT_NE(field, nullptr);
@@ -150,7 +81,7 @@ protected:
         return names;
     }
     QString entryTitle(const QString& entry) const {
-        auto* button = find<QAbstractButton>(QStringLiteral("staff_entry_") + entry);
+        auto* button = shown<QAbstractButton>(QStringLiteral("staff_entry_") + entry);
         return button ? button->findChild<QLabel*>(QStringLiteral("staff_entry_title"))->text()
                       : QString();
     }
@@ -173,17 +104,7 @@ protected:
             },
             kWaitMs);
     }
-    void shoot(const QString& name) {
-        const QString dir = QDir::temp().filePath(QStringLiteral("talvorin-staff-shots"));
-        QDir().mkpath(dir);
-        frame->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
 
-    test::StorePeer peer;
-    test::FakePlugins plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<ui::MainWindowFrame> frame;
     CustomerScreen* screen = nullptr;
 };
 
@@ -193,8 +114,8 @@ TEST_F(StaffEntrancePeerTest, ARightPinOpensTheSheetWithTheEntriesOfItsRole) {
     const auto logins = peer.eventsNamed("login");
     ASSERT_EQ(logins.size(), 1u) << "the PIN goes out once";
     EXPECT_EQ(logins[0].args.at(0)["password"], kManagerPin.toStdString());
-    EXPECT_EQ(find<QLabel>("staff_sheet_name")->text(), "Sakura");
-    EXPECT_EQ(find<QLabel>("staff_sheet_role")->text(), "角色: 店长");
+    EXPECT_EQ(shown<QLabel>("staff_sheet_name")->text(), "Sakura");
+    EXPECT_EQ(shown<QLabel>("staff_sheet_role")->text(), "角色: 店长");
     EXPECT_EQ(sheetEntries(),
               (QStringList{"table", "workbench", "cashier", "edit_menu", "unbind"}));
     EXPECT_EQ(entryTitle("workbench"), "进入店长综合工作台");
@@ -257,26 +178,26 @@ TEST_F(StaffEntrancePeerTest, ThePinFieldTakesNoNewPinWhileALoginIsPending) {
 
 TEST_F(StaffEntrancePeerTest, BindingChangingAndReleasingTheTable) {
     loginToSheet(kManagerPin);
-    EXPECT_EQ(find<QAbstractButton>("staff_entry_table")
+    EXPECT_EQ(shown<QAbstractButton>("staff_entry_table")
                   ->findChild<QLabel*>(QStringLiteral("staff_entry_subtitle"))
                   ->text(),
               "当前已绑定: 6 Table");
     click("staff_entry_table");
     ASSERT_TRUE(overlayOpen("set_table_dialog"));
-    auto* field = find<QLineEdit>("set_table_field");
+    auto* field = shown<QLineEdit>("set_table_field");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), "6");
-    EXPECT_TRUE(find<QPushButton>("set_table_chip_6")->isChecked());
+    EXPECT_TRUE(shown<QPushButton>("set_table_chip_6")->isChecked());
     field->clear();
     QTest::keyClicks(field, QStringLiteral("   "));
-    EXPECT_FALSE(find<QPushButton>("set_table_save")->isEnabled()) << "blank text saves nothing";
+    EXPECT_FALSE(shown<QPushButton>("set_table_save")->isEnabled()) << "blank text saves nothing";
     field->clear();
     QTest::keyClicks(field, QStringLiteral(" 3 "));
-    EXPECT_TRUE(find<QPushButton>("set_table_chip_3")->isChecked());
+    EXPECT_TRUE(shown<QPushButton>("set_table_chip_3")->isChecked());
     field->clear();
     field->insert(QStringLiteral("包厢1")); // typed through the input method
     for (int i = 1; i <= 8; ++i)
-        EXPECT_FALSE(find<QPushButton>(QStringLiteral("set_table_chip_%1").arg(i))->isChecked());
+        EXPECT_FALSE(shown<QPushButton>(QStringLiteral("set_table_chip_%1").arg(i))->isChecked());
     shoot(QStringLiteral("set_table_dialog"));
     click("set_table_save");
     EXPECT_FALSE(overlayOpen("set_table_dialog"));
@@ -309,7 +230,7 @@ TEST_F(StaffEntrancePeerTest, BindingChangingAndReleasingTheTable) {
     EXPECT_EQ(sheetEntries(), (QStringList{"table", "workbench", "cashier", "edit_menu"}));
     click("staff_entry_table");
     click("set_table_chip_2");
-    EXPECT_EQ(find<QLineEdit>("set_table_field")->text(), "2");
+    EXPECT_EQ(shown<QLineEdit>("set_table_field")->text(), "2");
     click("set_table_save");
     EXPECT_EQ(socket().kioskTableId(), "2");
     EXPECT_TRUE(waitForJoin("customer", "2"));
@@ -394,7 +315,7 @@ TEST_F(StaffEntrancePeerTest, AStationsBannerListsCallsNewestFirstAndDismissesOn
     loginToSheet(kManagerPin);
     click("staff_entry_cashier");
     ASSERT_TRUE(waitForJoin("manager", "6"));
-    auto* banner = find<ServiceCallBanner>("service_call_banner");
+    auto* banner = shown<ServiceCallBanner>("service_call_banner");
     EXPECT_EQ(banner, nullptr) << "no calls: no banner";
     // Two guests call, the second later than the first.
     peer.emitTo("all", "service_call",
@@ -406,13 +327,13 @@ TEST_F(StaffEntrancePeerTest, AStationsBannerListsCallsNewestFirstAndDismissesOn
                  {"time", DateTime::local(2026, 3, 6, 9, 7).toIso8601String()}});
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            auto* b = find<ServiceCallBanner>("service_call_banner");
+            auto* b = shown<ServiceCallBanner>("service_call_banner");
             if (b)
                 b->refreshNow();
             return b && b->shownCallIds() == QStringList({"k2", "k1"});
         },
         kWaitMs));
-    banner = find<ServiceCallBanner>("service_call_banner");
+    banner = shown<ServiceCallBanner>("service_call_banner");
     settle(); // new rows show on the next turn of the event loop
     shoot(QStringLiteral("service_call_banner_peer"));
     click("service_call_dismiss_k2");
@@ -429,7 +350,7 @@ TEST_F(StaffEntrancePeerTest, TheOrderHistoryAsksForTheHistoryAndListsTheTablesO
     ASSERT_TRUE(QTest::qWaitFor([&] { return socket().orders().size() >= 5; }, kWaitMs));
     click("orderHistoryButton");
     ASSERT_TRUE(peer.waitForEvent("fetch_order_history", kWait));
-    auto* history = find<OrderHistoryScreen>("order_history_screen");
+    auto* history = shown<OrderHistoryScreen>("order_history_screen");
     ASSERT_NE(history, nullptr);
     history->refreshNow();
     EXPECT_EQ(history->shownOrderIds(), QStringList{"1002"})

@@ -1,8 +1,8 @@
 // Which station each role opens, and that a station leaves the page stack
 // with its close button and reports that once.
-#include "customer/customer_screen_fixture.h"
 #include "screens/kitchen/kitchen_screen.h"
 #include "screens/station_navigator.h"
+#include "support/screen_test.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -30,10 +30,12 @@ TEST(StationForRole, EachRoleHasItsStation) {
         EXPECT_EQ(stationForRole(QString::fromUtf8(c.role)), c.station) << c.role;
 }
 
-class StationNavigatorTest : public CustomerScreenTest {
+class StationNavigatorTest : public FedScreenTest {
 protected:
     void SetUp() override {
-        CustomerScreenTest::SetUp();
+        FedScreenTest::SetUp();
+        startFedScope();
+        showFrame({1280, 720});
         root = new QWidget;
         frame->pageStack()->replaceRoot(root);
     }
