@@ -286,7 +286,7 @@ TEST_F(KitchenScreenWidgetTest, EveryLookOfACardInTheGridAndTheList) {
         const QImage shot = frame->grab().toImage();
         EXPECT_EQ(shot.size(), QSize(c.width, 800)) << c.name;
         expectEveryCardPainted(screen->cardView(), c.name);
-        shot.save(test::kitchenShotPath(c.name));
+        shoot(QString::fromUtf8(c.name));
     }
 }
 
