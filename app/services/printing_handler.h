@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/receipt_widget_content.h"
+#include "services/receipt_request.h"
 
 #include <QByteArray>
 #include <QString>

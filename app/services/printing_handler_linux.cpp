@@ -3,6 +3,10 @@
 #include "platform/escpos_encoder.h"
 #include "platform/preference_store.h"
 #include "services/printing_handler_io.h"
+// The one place where a service reaches up into the widgets: the printer
+// prints a bitmap, and that bitmap is the receipt widget laid out at the
+// paper's width and rendered off screen (captureReceipt). Nothing else of
+// the UI is used here; the request itself is a service record.
 #include "widgets/receipt_widget.h"
 
 #include <QBuffer>

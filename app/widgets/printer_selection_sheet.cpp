@@ -8,8 +8,8 @@
 #include "platform/ui/style_roles.h"
 #include "platform/ui/theme.h"
 #include "services/printing_service.h"
-#include "services/smart_print_helper.h"
 #include "services/socket_service.h"
+#include "widgets/smart_print_helper.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/order.h"
+#include "services/receipt_request.h"
 
 #include <QList>
 #include <QString>
@@ -9,23 +10,6 @@
 #include <optional>
 
 namespace talvorin {
-
-/// The inputs of one bill or kitchen ticket.
-struct ReceiptRequest {
-    Order order;
-    /// Staff name printed on the bill; none prints no operator line.
-    std::optional<QString> operatorName;
-    /// Kitchen ticket when true, bill when false.
-    bool isKitchen = false;
-    /// Language and script of the ticket ("zh" + "Hant" is Traditional
-    /// Chinese). See receipt::ticketLanguage for the fallbacks.
-    std::optional<QString> overrideLang;
-    std::optional<QString> overrideScript;
-    /// Menu categories to print; none prints every line.
-    std::optional<QStringList> categoriesFilter;
-    /// Menu ids that a running buffet plan makes free.
-    QStringList buffetItemIds;
-};
 
 namespace receipt {
 

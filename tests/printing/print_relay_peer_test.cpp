@@ -10,12 +10,12 @@
 #include "receipt_fixtures.h"
 #include "services/printing_handler_linux.h"
 #include "services/printing_service.h"
-#include "services/smart_print_helper.h"
 #include "services/socket_service.h"
 #include "support/fake_plugins.h"
 #include "support/log_capture.h"
 #include "support/store_peer.h"
 #include "support/temp_dir.h"
+#include "widgets/smart_print_helper.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/theme.h"
 #include "print_service_fixture.h"
-#include "services/smart_print_helper.h"
 #include "widgets/printer_selection_sheet.h"
+#include "widgets/smart_print_helper.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "services/smart_print_helper.h"
+#include "widgets/smart_print_helper.h"
 
 #include "app_scope.h"
 #include "platform/ui/bottom_sheet.h"
