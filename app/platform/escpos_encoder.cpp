@@ -101,4 +101,79 @@ QByteArray encodeJob(const QImage& image) {
     return job;
 }
 
+namespace {
+
+// Length of the command that starts at `at` (the commands this encoder
+// writes; any other byte counts as a one-byte command). For a raster
+// command, the length of its fixed part (8 bytes) and of its rows.
+struct Command {
+    qsizetype fixed = 1;
+    qsizetype rows = 0; // raster data bytes after the fixed part
+    bool raster = false;
+};
+
+Command commandAt(const QByteArray& s, qsizetype at) {
+    auto byte = [&](qsizetype i) { return i < s.size() ? uchar(s[i]) : uchar(0); };
+    const uchar b0 = byte(at);
+    const uchar b1 = byte(at + 1);
+    if (b0 == 0x1B && b1 == 0x40)
+        return {2};
+    if (b0 == 0x1B && b1 == 0x64)
+        return {3};
+    if (b0 == 0x1C && b1 == 0x2E)
+        return {2};
+    if (b0 == 0x1D && b1 == 0x57)
+        return {4};
+    if (b0 == 0x1D && b1 == 0x56)
+        return {3};
+    if (b0 == 0x1D && b1 == 0x76 && byte(at + 2) == 0x30) {
+        const qsizetype perRow = byte(at + 4) | (qsizetype(byte(at + 5)) << 8);
+        const qsizetype height = byte(at + 6) | (qsizetype(byte(at + 7)) << 8);
+        return {8, perRow * height, true};
+    }
+    return {1};
+}
+
+} // namespace
+
+QByteArray recoveryAfter(const QByteArray& job, qsizetype sent) {
+    if (sent <= 0 || sent >= job.size())
+        return {};
+    qsizetype at = 0;
+    Command command;
+    while (true) {
+        command = commandAt(job, at);
+        if (at + command.fixed + command.rows > sent)
+            break;
+        at += command.fixed + command.rows;
+    }
+    QByteArray out;
+    if (at < sent) { // stopped inside the command at `at`
+        const qsizetype fixedEnd = at + command.fixed;
+        if (uchar(job[at]) == 0x1D && uchar(job[at + 1]) == 0x56)
+            return job.mid(sent, fixedEnd - sent); // finishing the cut is enough
+        if (!command.raster) {
+            out = job.mid(sent, fixedEnd - sent);
+        } else if (sent >= fixedEnd) {
+            out = QByteArray(fixedEnd + command.rows - sent, '\0');
+        } else {
+            // Stopped inside the header: send its remaining parameters, but
+            // a height of one row where the height itself was not sent, so
+            // that finishing the picture costs as little paper as possible.
+            QByteArray header = job.mid(at, command.fixed);
+            if (sent <= at + 6) {
+                header[6] = 1;
+                header[7] = 0;
+            } else if (sent == at + 7) {
+                header[7] = 0;
+            }
+            const qsizetype perRow = uchar(header[4]) | (qsizetype(uchar(header[5])) << 8);
+            const qsizetype height = uchar(header[6]) | (qsizetype(uchar(header[7])) << 8);
+            out = header.mid(sent - at) + QByteArray(perRow * height, '\0');
+        }
+    }
+    append(out, kFeedAndCut);
+    return out;
+}
+
 } // namespace talvorin::escpos

@@ -61,4 +61,16 @@ QByteArray rasterCommands(const QImage& image);
 /// null or empty picture.
 QByteArray encodeJob(const QImage& image);
 
+/// The bytes that bring a printer back to a known state after it took only
+/// the first `sent` bytes of `job` (a job of encodeJob, or any stream of the
+/// commands above). A printer stopped inside a command reads whatever comes
+/// next as that command's parameters or picture rows, so the next job would
+/// print as noise. This finishes the interrupted command (its own remaining
+/// parameters; blank rows for the rest of a picture, and a height of one row
+/// when the height was not sent yet), then feeds and cuts, so the part that
+/// was printed comes off on its own. Empty when nothing or everything was
+/// sent. An interrupted cut is only finished. The next job's ESC @ then
+/// starts from a clean printer.
+QByteArray recoveryAfter(const QByteArray& job, qsizetype sent);
+
 } // namespace talvorin::escpos

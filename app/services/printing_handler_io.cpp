@@ -210,7 +210,7 @@ void DeviceJobWriter::finish(PrintOutcome outcome) {
                                             QStringLiteral(": ") + errorText(errno));
     }
     if (finished_)
-        finished_(outcome);
+        finished_(outcome, written_);
 }
 
 } // namespace talvorin

@@ -35,11 +35,12 @@ int openPrinterDevice(const QString& path);
 /// (QSocketNotifier), short writes are continued, and the job fails when the
 /// device takes no byte for `stallTimeout`. `finished` is called exactly
 /// once, from the event loop, never from inside start(); not at all when the
-/// writer is destroyed first (the device is closed then).
+/// writer is destroyed first (the device is closed then). `finished` is
+/// also told how many bytes the device took.
 class DeviceJobWriter : public QObject {
     Q_OBJECT
 public:
-    using Finished = std::function<void(const PrintOutcome&)>;
+    using Finished = std::function<void(const PrintOutcome&, qsizetype written)>;
 
     DeviceJobWriter(QString path, QByteArray bytes, std::chrono::milliseconds stallTimeout,
                     Finished finished, QObject* parent = nullptr);

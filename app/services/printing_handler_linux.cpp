@@ -73,7 +73,10 @@ std::optional<QString> LinuxPrintingHandler::connect(const QString& device) {
         changed();
         return std::optional<QString>(raised);
     };
-    // Only paths of the listing are ever opened.
+    // Only paths of the listing are ever opened. A printer plugged in since
+    // the last scan is not in it yet: look again first.
+    if (!devices_.contains(device))
+        getDevices();
     if (!devices_.contains(device))
         return fail(kNoDevice, kNoDevice);
     const int fd = openPrinterDevice(device);
@@ -192,10 +195,23 @@ void LinuxPrintingHandler::startNextJob() {
             continue;
         }
         const QString path = *connectedDevice_;
+        if (!owed_.isEmpty() && owedPath_ != path) {
+            log(QStringLiteral("Printer changed to ") + path +
+                QStringLiteral("; the recovery owed to ") + owedPath_ +
+                QStringLiteral(" is dropped"));
+            owed_.clear();
+        }
+        const qsizetype owedBefore = owed_.size();
+        if (owedBefore > 0)
+            log(QStringLiteral("Bringing ") + path +
+                QStringLiteral(" back to a known state after an unfinished job (") +
+                QString::number(owedBefore) + QStringLiteral(" bytes)"));
+        const QByteArray bytes = owed_ + job.bytes;
         auto* writer = new DeviceJobWriter(
-            path, std::move(job.bytes), settings_.stallTimeout,
-            [this, path, done = std::move(job.done)](const PrintOutcome& outcome) {
-                jobFinished(path, outcome, done);
+            path, bytes, settings_.stallTimeout,
+            [this, path, bytes, owedBefore, done = std::move(job.done)](const PrintOutcome& outcome,
+                                                                        qsizetype written) {
+                jobFinished(path, bytes, owedBefore, written, outcome, done);
             },
             context_.get());
         activeWriter_ = writer;
@@ -203,12 +219,21 @@ void LinuxPrintingHandler::startNextJob() {
     }
 }
 
-void LinuxPrintingHandler::jobFinished(const QString& path, const PrintOutcome& outcome,
-                                       PrintDone done) {
-    if (outcome.success)
+void LinuxPrintingHandler::jobFinished(const QString& path, const QByteArray& bytes,
+                                       qsizetype owedBefore, qsizetype written,
+                                       const PrintOutcome& outcome, PrintDone done) {
+    if (outcome.success) {
+        owed_.clear();
         log(QStringLiteral("Printed successfully to ") + path);
-    else
+    } else {
+        // What the device took decides what it still needs: the rest of the
+        // earlier recovery, or the recovery of this job.
+        owed_ = written < owedBefore
+                    ? bytes.mid(written, owedBefore - written)
+                    : escpos::recoveryAfter(bytes.mid(owedBefore), written - owedBefore);
+        owedPath_ = path;
         log(QStringLiteral("Error printing on Linux: ") + outcome.error);
+    }
     if (activeWriter_)
         activeWriter_->deleteLater();
     activeWriter_.clear();

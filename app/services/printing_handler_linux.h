@@ -24,6 +24,14 @@ class DeviceJobWriter;
 /// blocking the loop and fails when the device takes no byte for the stall
 /// time-out. The connection is looked at again when a job's turn comes, so a
 /// printer disconnected meanwhile fails that print.
+///
+/// A job that fails after part of it reached the device leaves the printer
+/// inside a command. The bytes that bring it back to a known state
+/// (escpos::recoveryAfter) go to that device before its next job, in the same
+/// write, so the next ticket is never read as the rest of the broken one.
+///
+/// A connect to a path that the last scan did not list rescans first: a
+/// printer plugged in since then is found; still only listed paths are opened.
 class LinuxPrintingHandler : public PrintingHandler {
 public:
     LinuxPrintingHandler(ChangeCallback onChanged, PreferenceStore& preferences,
@@ -67,7 +75,8 @@ private:
     void changed();
     void failLater(const QString& text, PrintDone done);
     void startNextJob();
-    void jobFinished(const QString& path, const PrintOutcome& outcome, PrintDone done);
+    void jobFinished(const QString& path, const QByteArray& bytes, qsizetype owedBefore,
+                     qsizetype written, const PrintOutcome& outcome, PrintDone done);
 
     ChangeCallback onChanged_;
     PreferenceStore& preferences_;
@@ -80,6 +89,9 @@ private:
     std::unique_ptr<QObject> context_;
     std::deque<Job> queue_;
     QPointer<DeviceJobWriter> activeWriter_;
+    /// What the device at owedPath_ still needs before a job can start there.
+    QByteArray owed_;
+    QString owedPath_;
 };
 
 } // namespace talvorin

@@ -1,5 +1,7 @@
 // The ESC/POS job, byte for byte: framing, dot packing, the grey threshold,
 // scaling to 384 dots and tall pictures split into several raster commands.
+#include "escpos_stream.h"
+
 #include "platform/escpos_encoder.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,57 @@ TEST(EscposJob, TallPicturesAreSplitIntoRasterCommandsOfAtMost65535Rows) {
         ASSERT_EQ(job.size(), expected.size());
         EXPECT_TRUE(job == expected);
     }
+}
+
+// A job broken off anywhere, then its recovery, then the next job: the
+// printer must read the next ticket as it was sent, whatever the cut point.
+TEST(EscposRecovery, AfterAJobBrokenOffAnywhereTheNextTicketPrintsIntact) {
+    QImage first = whiteImage(384, 3, QImage::Format_Grayscale8);
+    std::fill_n(first.scanLine(1), 384, uchar(0));
+    QImage second = whiteImage(384, 2, QImage::Format_Grayscale8);
+    std::fill_n(second.scanLine(0), 100, uchar(0));
+    const QByteArray broken = encodeJob(first);
+    const QByteArray next = encodeJob(second);
+    for (qsizetype sent = 1; sent < broken.size(); ++sent) {
+        SCOPED_TRACE(sent);
+        const PrintedStream printed =
+            readPrintedStream(broken.left(sent) + recoveryAfter(broken, sent) + next);
+        ASSERT_TRUE(printed.understood()) << printed.problem.toStdString();
+        ASSERT_EQ(printed.tickets.size(), 2);
+        EXPECT_EQ(printed.tickets[1], rasterRows(second));
+        EXPECT_TRUE(printed.uncut.isEmpty());
+    }
+}
+
+TEST(EscposRecovery, FinishesThePictureWithBlankRowsAndCutsItOff) {
+    QImage picture = whiteImage(384, 4, QImage::Format_Grayscale8);
+    for (int y = 0; y < 4; ++y)
+        std::fill_n(picture.scanLine(y), 384, uchar(0));
+    const QByteArray job = encodeJob(picture);
+    const qsizetype rowsStart = kPrologue.size() + 8;
+    struct Case {
+        const char* where;
+        qsizetype sent;
+        QByteArray printedRows; // what the cut-off part shows
+    };
+    const Case cases[] = {
+        {"in the middle of the second row", rowsStart + 48 + 20,
+         QByteArray(68, char(0xFF)) + QByteArray(4 * 48 - 68, '\0')},
+        {"before the height was sent: one blank row, not four", rowsStart - 3,
+         QByteArray(48, '\0')},
+        {"after the picture, before the feed", rowsStart + 4 * 48, QByteArray(4 * 48, char(0xFF))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const PrintedStream printed =
+            readPrintedStream(job.left(c.sent) + recoveryAfter(job, c.sent));
+        ASSERT_TRUE(printed.understood()) << printed.problem.toStdString();
+        ASSERT_EQ(printed.tickets.size(), 1);
+        EXPECT_EQ(printed.tickets[0], c.printedRows);
+    }
+    // Nothing sent, or everything: the printer is where it was.
+    EXPECT_TRUE(recoveryAfter(job, 0).isEmpty());
+    EXPECT_TRUE(recoveryAfter(job, job.size()).isEmpty());
 }
 
 TEST(EscposJob, NothingToPrintGivesNoJob) {

@@ -1,6 +1,7 @@
 // The device-file printer against a temporary device folder: discovery,
 // connection and reconnection, and jobs written to FIFOs and pseudo-terminals
 // that the test reads back, including a printer that stops taking bytes.
+#include "escpos_stream.h"
 #include "receipt_fixtures.h"
 
 #include "platform/escpos_encoder.h"
@@ -36,10 +37,16 @@ public:
     explicit FifoReader(const QString& path, bool drain = true) {
         fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         EXPECT_GE(fd_, 0) << std::strerror(errno);
-        if (drain && fd_ >= 0) {
-            notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-            QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { drainNow(); });
-        }
+        if (drain)
+            startDraining();
+    }
+    /// From now on the event loop reads whatever arrives.
+    void startDraining() {
+        if (fd_ < 0 || notifier_)
+            return;
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { drainNow(); });
+        drainNow();
     }
     ~FifoReader() { close(); }
     /// Shrinks the pipe so that a job needs many partial writes.
@@ -200,6 +207,19 @@ TEST_F(PrintingHandlerTest, ConnectProbesWithoutTruncatingAndRemembersTheDevice)
     EXPECT_FALSE(h->isConnected());
     EXPECT_EQ(h->connectedDevice(), std::nullopt);
     EXPECT_EQ(prefs_->getString("last_linux_printer"), dev("usb/lp0"));
+}
+
+TEST_F(PrintingHandlerTest, APrinterPluggedInAfterTheScanIsFoundWhenConnected) {
+    touch("usb/lp0");
+    auto h = handler();
+    h->getDevices();
+    touch("usb/lp1"); // plugged in after the scan
+    EXPECT_EQ(h->connect(dev("usb/lp1")), std::nullopt);
+    EXPECT_TRUE(h->isConnected());
+    EXPECT_EQ(h->devices(), (QStringList{dev("usb/lp0"), dev("usb/lp1")}));
+    // The fresh scan still decides: a file beside the printers is no printer.
+    touch("usb/notes");
+    EXPECT_EQ(h->connect(dev("usb/notes")), "Device file does not exist");
 }
 
 TEST_F(PrintingHandlerTest, FailedConnectsReportAndDropTheConnection) {
@@ -379,6 +399,37 @@ TEST_F(PrintingHandlerTest, APrinterThatStopsTakingBytesFailsWithoutFreezingTheL
 
     // The printer stays connected; the next job gets its own chance.
     EXPECT_TRUE(h->isConnected());
+}
+
+// A printer that stalled inside a picture reads the next bytes as that
+// picture's rows: the next ticket must not land there.
+TEST_F(PrintingHandlerTest, AfterAStalledJobTheNextTicketIsReadAsSent) {
+    const ReceiptRequest good = kitchenTicket(kitchenLinesOf(dineInOrder()), "ja");
+    const QByteArray goodRows =
+        escpos::rasterRows(escpos::scaleToPrinterWidth(LinuxPrintingHandler::captureReceipt(good)));
+    for (int stalled : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << stalled << " stalled job(s) before the good one");
+        QDir(root_).removeRecursively();
+        fifo("usb/lp0");
+        FifoReader reader(dev("usb/lp0"), /*drain=*/false);
+        reader.shrinkPipe();
+        auto h = handler(std::chrono::milliseconds(200));
+        h->getDevices();
+        ASSERT_EQ(h->connect(dev("usb/lp0")), std::nullopt);
+        for (int i = 0; i < stalled; ++i)
+            EXPECT_FALSE(printAndWait(*h, sampleBill()).success);
+
+        reader.startDraining(); // the printer takes bytes again
+        const PrintOutcome outcome = printAndWait(*h, good);
+        EXPECT_TRUE(outcome.success) << outcome.error.toStdString();
+        reader.drainNow();
+        const PrintedStream printed = readPrintedStream(reader.data);
+        ASSERT_TRUE(printed.understood()) << printed.problem.toStdString();
+        // The broken bill comes off on its own, then the good ticket.
+        ASSERT_EQ(printed.tickets.size(), 2);
+        EXPECT_TRUE(printed.tickets[1] == goodRows);
+        EXPECT_TRUE(printed.uncut.isEmpty());
+    }
 }
 
 TEST_F(PrintingHandlerTest, AReaderThatGoesAwayFailsThePrintAndNotTheProgram) {
