@@ -15,6 +15,9 @@ APT_PACKAGES=(
   espeak-ng lame
   # the media backend of the chimes and announcements, needed at run time
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # the Windows host: cross-built with mingw-w64 (windres, dlltool, objdump)
+  # and tested under Wine
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )
 
 missing=()
