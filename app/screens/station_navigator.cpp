@@ -5,6 +5,7 @@
 #include "platform/ui/app_bar.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/style_roles.h"
+#include "screens/cashier/order_history_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
 #include "services/socket_service.h"
 #include "widgets/service_call_banner.h"
@@ -107,6 +108,24 @@ bool openStation(QWidget* from, AppScope& scope, Station station, std::function<
     return stack->push(page, [onClosed = std::move(onClosed)](const QVariant&) {
         if (onClosed)
             onClosed();
+    });
+}
+
+bool openOrderHistory(QWidget* from, AppScope& scope, const std::optional<QString>& tableId,
+                      const std::optional<DateTime>& reservationContext,
+                      std::function<void(const std::optional<DateTime>& chosen)> onClosed) {
+    ui::PageStack* stack = ui::PageStack::of(from);
+    if (!stack)
+        return false;
+    auto* history = new OrderHistoryScreen(scope, tableId, reservationContext);
+    return stack->push(history, [onClosed = std::move(onClosed)](const QVariant& result) {
+        if (!onClosed)
+            return;
+        // The history pops with the chosen reservation time as a DateTime.
+        if (result.metaType() == QMetaType::fromType<DateTime>())
+            onClosed(result.value<DateTime>());
+        else
+            onClosed(std::nullopt);
     });
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/date_time.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -39,5 +42,15 @@ bool openStation(QWidget* from, AppScope& scope, const QString& role,
 /// station themselves (a manager opening the cashier station).
 bool openStation(QWidget* from, AppScope& scope, Station station,
                  std::function<void()> onClosed = {});
+
+/// Pushes the order history (the cashier's OrderHistoryScreen) onto the page
+/// stack of `from`, for `tableId` and `reservationContext` as that screen
+/// takes them. `onClosed` runs once when the page leaves the stack, with the
+/// reservation time the guest chose to order for ("Switch to Order"), or none
+/// after the ordinary back navigation. Returns false, opening nothing and not
+/// calling `onClosed`, when `from` has no page stack.
+bool openOrderHistory(QWidget* from, AppScope& scope, const std::optional<QString>& tableId,
+                      const std::optional<DateTime>& reservationContext,
+                      std::function<void(const std::optional<DateTime>& chosen)> onClosed = {});
 
 } // namespace talvorin

@@ -28,7 +28,6 @@ const QString kCustomerNameKey = QStringLiteral("customer_name");
 const QString kCustomerPhoneKey = QStringLiteral("customer_phone");
 const QString kDeviceIdKey = QStringLiteral("terminal_device_id");
 const QString kDeviceNameKey = QStringLiteral("terminal_device_name");
-const QString kKioskTableKey = QStringLiteral("kiosk_table_id");
 const QString kServerUrlKey = QStringLiteral("custom_server_url");
 
 QString newUuidText() {
@@ -48,6 +47,7 @@ QString presence(const std::optional<QString>& value) {
 } // namespace
 
 const QString SocketService::kPrinterNodeName = QStringLiteral("热敏小票机");
+const QString SocketService::kKioskTablePreference = QStringLiteral("kiosk_table_id");
 
 SocketService::SocketService(AppScope& scope, QObject* parent)
     : QObject(parent)
@@ -103,7 +103,7 @@ void SocketService::initCustomerId() {
                 return failed(kDeviceIdKey);
         }
         terminalDeviceName_ = prefs.getString(kDeviceNameKey);
-        kioskTableId_ = prefs.getString(kKioskTableKey);
+        kioskTableId_ = prefs.getString(kKioskTablePreference);
         const QString table = kioskTableId_.value_or(QString()).trimmed();
         // The customer screen may have joined its role with a table already.
         if (!table.isEmpty() && !tableId_)

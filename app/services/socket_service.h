@@ -199,7 +199,14 @@ public:
     const std::optional<QString>& customerName() const { return customerName_; }
     const std::optional<QString>& customerPhone() const { return customerPhone_; }
     const std::optional<QString>& baseUrl() const { return baseUrl_; }
+    /// The kiosk's table as this service holds it: loaded by connect(),
+    /// changed by saveKioskTableId().
     const std::optional<QString>& kioskTableId() const { return kioskTableId_; }
+    /// The kiosk's table, trimmed, none when blank: the one this service
+    /// holds, else the one saved under the preference "kiosk_table_id" (as
+    /// before connect() loads it). Screens read the kiosk's table here, never
+    /// from the preference store.
+    std::optional<QString> savedKioskTableId() const;
     const TableLinks& tableLinks() const { return tableLinks_; }
 
     /// Stores each given value in its field and preference, then notifies.
@@ -224,6 +231,8 @@ public:
     /// Binds the kiosk to a table (blank or absent: no table), persists it as
     /// "kiosk_table_id", sends "join_role" while connected and notifies.
     void saveKioskTableId(const std::optional<QString>& tableId);
+    /// The preference key under which the kiosk's table is kept.
+    static const QString kKioskTablePreference;
     /// This terminal's id as a printer node.
     QString deviceId() const;
     /// This terminal's display name: the operator's "terminal_device_name",
@@ -459,7 +468,8 @@ public:
     // The role rules and sentences of the chimes. `newItems` are the lines
     // the update added (Order::newItems); `isNewOrder` whether the order was
     // new to the list.
-    bool shouldPlaySoundForOrder(const Order& order, const std::optional<QList<OrderItem>>& newItems,
+    bool shouldPlaySoundForOrder(const Order& order,
+                                 const std::optional<QList<OrderItem>>& newItems,
                                  bool isNewOrder) const;
     NotificationSoundType getOrderSoundType(const Order& order,
                                             const std::optional<QList<OrderItem>>& newItems,
@@ -482,7 +492,9 @@ public:
     /// Replaces the timer that the announcement after a chime waits on (an
     /// empty function restores the event loop's timer). Tests release the
     /// delays themselves.
-    void setAnnouncementDelayRunner(DelayedRunner runner) { announcementDelayRunner_ = std::move(runner); }
+    void setAnnouncementDelayRunner(DelayedRunner runner) {
+        announcementDelayRunner_ = std::move(runner);
+    }
     static constexpr std::chrono::milliseconds kDefaultTtsDownloadTimeout{4000};
     /// How long a speech download may take before the announcement streams
     /// the speech URL instead.

@@ -180,14 +180,26 @@ void SocketService::saveKioskTableId(const std::optional<QString>& tableId) {
     kioskTableId_ = table;
     tableId_ = table;
     PreferenceStore& prefs = scope_.preferences();
-    const QString key = QStringLiteral("kiosk_table_id");
-    const bool saved = table ? prefs.setString(key, *table) : prefs.remove(key);
+    const bool saved = table ? prefs.setString(kKioskTablePreference, *table)
+                             : prefs.remove(kKioskTablePreference);
     if (!saved)
         debugLine(
             QStringLiteral("Error saving kiosk_table_id: could not write the preference store"));
     if (isConnected())
         sendJoinRole(role_.value_or(kCustomerRole));
     notifyListeners();
+}
+
+std::optional<QString> SocketService::savedKioskTableId() const {
+    const QString held = kioskTableId_.value_or(QString()).trimmed();
+    if (!held.isEmpty())
+        return held;
+    // Not loaded yet (connect() loads it): the saved value stands.
+    const QString saved =
+        scope_.preferences().getString(kKioskTablePreference).value_or(QString()).trimmed();
+    if (!saved.isEmpty())
+        return saved;
+    return std::nullopt;
 }
 
 // ---- terminal identity --------------------------------------------------------

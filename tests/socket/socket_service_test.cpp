@@ -124,6 +124,25 @@ TEST_F(SocketServiceTest, StoredKioskTableIsTrimmedIntoTheHandshakeTable) {
     EXPECT_EQ(early.tableId(), QStringLiteral("9"));
 }
 
+TEST_F(SocketServiceTest, SavedKioskTableIsKnownBeforeAndAfterTheIdentityLoads) {
+    // Screens open before the service connects; they read the kiosk's table
+    // through the service, which answers from the preference until then.
+    prefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral(" 5 "));
+    SocketService& before = start(false);
+    EXPECT_FALSE(before.kioskTableId()) << "nothing loaded yet";
+    EXPECT_EQ(before.savedKioskTableId(), QStringLiteral("5"));
+    before.connect();
+    EXPECT_EQ(before.savedKioskTableId(), QStringLiteral("5"));
+
+    before.saveKioskTableId(QStringLiteral("8"));
+    EXPECT_EQ(before.savedKioskTableId(), QStringLiteral("8"));
+    before.saveKioskTableId(std::nullopt);
+    EXPECT_EQ(before.savedKioskTableId(), std::nullopt) << "a released kiosk has no table";
+
+    prefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("   "));
+    EXPECT_EQ(start(false).savedKioskTableId(), std::nullopt) << "a blank table is none";
+}
+
 TEST_F(SocketServiceTest, BaseUrlIsTheTrimmedPreferenceElseTheBuiltInDefault) {
     const QUrl builtIn(SocketService::defaultBaseUrl());
     EXPECT_EQ(builtIn.scheme(), QStringLiteral("https"));

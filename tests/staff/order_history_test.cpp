@@ -4,6 +4,7 @@
 #include "generated/app_localizations.h"
 #include "screens/cashier/order_history_rules.h"
 #include "screens/cashier/order_history_screen.h"
+#include "screens/station_navigator.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +15,8 @@ namespace {
 using orderhistory::Filter;
 
 OrderItem line(const QString& id, OrderStatus status,
-               std::optional<DateTime> finishedAt = std::nullopt, const QString& category = "Dishes") {
+               std::optional<DateTime> finishedAt = std::nullopt,
+               const QString& category = "Dishes") {
     OrderItem l = orderLine(dish(id, 500, category));
     l.id = QStringLiteral("line-") + id;
     l.status = status;
@@ -108,11 +110,32 @@ TEST_F(OrderHistoryTest, FarReservationsAndOldOrdersAreLeftOut) {
         std::optional<Duration> createdAgo;
         bool listed;
     } cases[] = {
-        {"pending 13 h ahead", OrderStatus::pending, Duration::hours(13), Duration::minutes(5), {}, false},
-        {"pending 11 h ahead", OrderStatus::pending, Duration::hours(11), Duration::minutes(5), {}, true},
-        {"completed 13 h ahead", OrderStatus::completed, Duration::hours(13), Duration::minutes(5), {}, true},
-        {"updated 7:59 ago", OrderStatus::pending, {}, Duration::minutes(479), Duration::hours(30), true},
-        {"updated 8:01 ago", OrderStatus::pending, Duration::hours(1), Duration::minutes(481), Duration::minutes(1), false},
+        {"pending 13 h ahead",
+         OrderStatus::pending,
+         Duration::hours(13),
+         Duration::minutes(5),
+         {},
+         false},
+        {"pending 11 h ahead",
+         OrderStatus::pending,
+         Duration::hours(11),
+         Duration::minutes(5),
+         {},
+         true},
+        {"completed 13 h ahead",
+         OrderStatus::completed,
+         Duration::hours(13),
+         Duration::minutes(5),
+         {},
+         true},
+        {"updated 7:59 ago",
+         OrderStatus::pending,
+         {},
+         Duration::minutes(479),
+         Duration::hours(30),
+         true},
+        {"updated 8:01 ago", OrderStatus::pending, Duration::hours(1), Duration::minutes(481),
+         Duration::minutes(1), false},
         {"created 9 h ago", OrderStatus::pending, {}, {}, Duration::hours(9), false},
         {"no times", OrderStatus::pending, {}, {}, {}, true},
     };
@@ -140,8 +163,9 @@ TEST_F(OrderHistoryTest, UnfinishedOrdersFirstThenNewestFirst) {
     Order completedEmpty = recent("completed-empty", "5", Duration::minutes(2));
     completedEmpty.items.clear();
     completedEmpty.status = OrderStatus::completed;
-    const QList<Order> orders = {noTime, recent("older", "5", Duration::minutes(40)), paidReady,
-                                 paidPreparing, completedEmpty, recent("newer", "5", Duration::minutes(10))};
+    const QList<Order> orders = {noTime,         recent("older", "5", Duration::minutes(40)),
+                                 paidReady,      paidPreparing,
+                                 completedEmpty, recent("newer", "5", Duration::minutes(10))};
     EXPECT_EQ(ids(listed(orders, QStringLiteral("5"))),
               (QStringList{"newer", "older", "paid-preparing", "no-time", "paid-ready",
                            "completed-empty"}));
@@ -204,7 +228,8 @@ TEST_F(OrderHistoryTest, CardsShowBadgesCountsAndTheSwitchForUnpaidReservations)
     EXPECT_EQ(cardText(history, "A3", "order_history_contact"), "Contact: 090-1234");
     EXPECT_EQ(cardText(history, "A3", "order_history_seats"), "Need Seats: 4");
     EXPECT_NE(history->findChild<QWidget*>("order_history_message"), nullptr);
-    EXPECT_EQ(history->findChild<QPushButton*>("order_history_switch_A2"), nullptr) << "no reservation";
+    EXPECT_EQ(history->findChild<QPushButton*>("order_history_switch_A2"), nullptr)
+        << "no reservation";
     auto* switchButton = history->findChild<QPushButton*>("order_history_switch_A3");
     ASSERT_NE(switchButton, nullptr);
     EXPECT_EQ(switchButton->text(), "SWITCH TO ORDER");
@@ -268,6 +293,45 @@ TEST_F(OrderHistoryTest, TheSwitchHandsTheReservationTimeToTheCustomerScreen) {
     settle();
     EXPECT_EQ(frame->pageStack()->top(), screen);
     EXPECT_EQ(screen->state().reservationTime, reserved.reservationTime);
+}
+
+TEST_F(OrderHistoryTest, TheNavigatorOpensTheHistoryAndReportsTheChosenTimeOrNone) {
+    Order reserved = recent("C1", "5");
+    reserved.reservationTime = now.add(Duration::hours(5));
+    feedOrders({reserved});
+    auto* root = new QWidget;
+    frame->pageStack()->replaceRoot(root);
+
+    QWidget loose;
+    EXPECT_FALSE(openOrderHistory(&loose, *scope, QStringLiteral("5"), std::nullopt))
+        << "nothing to push onto without a page stack";
+
+    const struct {
+        const char* name;
+        const char* button;
+        bool chosen;
+    } cases[] = {
+        {"back navigation", "app_bar_back_button", false},
+        {"switch to order", "order_history_switch_C1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        std::optional<DateTime> chosen;
+        ASSERT_TRUE(openOrderHistory(root, *scope, QStringLiteral("5"), std::nullopt,
+                                     [&](const std::optional<DateTime>& at) {
+                                         ++calls;
+                                         chosen = at;
+                                     }));
+        auto* history = dynamic_cast<OrderHistoryScreen*>(frame->pageStack()->top());
+        ASSERT_NE(history, nullptr);
+        history->refreshNow();
+        click(history->findChild<QWidget*>(QString::fromLatin1(c.button)));
+        settle();
+        EXPECT_EQ(frame->pageStack()->top(), root);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(chosen, c.chosen ? reserved.reservationTime : std::nullopt);
+    }
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "generated/app_localizations.h"
 #include "platform/clock.h"
 #include "platform/coalesced_call.h"
-#include "platform/preference_store.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/snack_bar_host.h"
 #include "screens/customer/customer_drawer.h"
@@ -12,15 +11,13 @@
 #include "screens/customer/customer_screen_texts.h"
 #include "screens/customer/menu_item_card_model.h"
 #include "screens/customer/options_dialog.h"
-#include "screens/cashier/order_history_screen.h"
+#include "screens/station_navigator.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
 
 #include <QDebug>
 #include <QPointer>
 #include <QTimer>
-
-#include <exception>
 
 namespace talvorin {
 
@@ -77,21 +74,7 @@ SocketService& CustomerScreen::socket() const {
 void CustomerScreen::loadKioskTableId() {
     if (state_.hasTable())
         return;
-    std::optional<QString> table;
-    const std::optional<QString>& bound = socket().kioskTableId();
-    if (bound && !bound->trimmed().isEmpty()) {
-        table = bound->trimmed();
-    } else {
-        try {
-            const std::optional<QString> stored =
-                scope_.preferences().getString(QStringLiteral("kiosk_table_id"));
-            if (stored && !stored->trimmed().isEmpty())
-                table = stored->trimmed();
-        } catch (const std::exception& error) {
-            qDebug().noquote() << QStringLiteral("Error loading kiosk table ID: ") +
-                                      QString::fromUtf8(error.what());
-        }
-    }
+    const std::optional<QString> table = socket().savedKioskTableId();
     if (!table)
         return;
     state_.kioskTableId = table;
@@ -311,27 +294,22 @@ void CustomerScreen::openStoreInfo() {
 }
 
 void CustomerScreen::openOrderHistory(bool adoptReservation) {
-    ui::PageStack* stack = ui::PageStack::of(this);
-    if (!stack)
-        return;
     std::optional<QString> table = state_.kioskTableId;
     if (!table || table->isEmpty())
         table = socket().kioskTableId();
     if (!table || table->isEmpty())
         table = socket().tableId();
-    auto* history = new OrderHistoryScreen(scope_, table, state_.reservationTime);
     QPointer<CustomerScreen> self = this;
-    stack->push(history, [self, adoptReservation](const QVariant& result) {
-        // The history hands back the reservation time the guest chose to
-        // order for, as a DateTime.
-        if (!self || !adoptReservation || result.metaType() != QMetaType::fromType<DateTime>())
-            return;
-        const DateTime chosen = result.value<DateTime>().toUtc();
-        self->state_.reservationTime = chosen;
-        self->state_.cart.clear();
-        self->requestRefresh();
-        self->socket().requestMenu(chosen);
-    });
+    talvorin::openOrderHistory(this, scope_, table, state_.reservationTime,
+                               [self, adoptReservation](const std::optional<DateTime>& chosen) {
+                                   if (!self || !adoptReservation || !chosen)
+                                       return;
+                                   const DateTime at = chosen->toUtc();
+                                   self->state_.reservationTime = at;
+                                   self->state_.cart.clear();
+                                   self->requestRefresh();
+                                   self->socket().requestMenu(at);
+                               });
 }
 
 void CustomerScreen::openMenuEditor(const std::optional<MenuItem>& item) {
