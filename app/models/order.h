@@ -126,6 +126,12 @@ struct Order {
     /// Every line is ready or completed (true for an order without lines).
     bool allLinesReadyOrCompleted() const;
 
+    /// The portions still to be made and paid for, in line order: none when
+    /// the order itself is cancelled or expired, else every line that is
+    /// neither cancelled nor expired. Bills and kitchen tickets print only
+    /// these.
+    QList<OrderItem> activeLines() const;
+
     bool operator==(const Order&) const = default;
 };
 

@@ -48,6 +48,17 @@ double Order::recalculateTotal(const QStringList& buffetIncludedIds) const {
     return money::roundToDecimals(sum, 2);
 }
 
+QList<OrderItem> Order::activeLines() const {
+    QList<OrderItem> active;
+    if (isCancelledOrExpired(status))
+        return active;
+    for (const OrderItem& line : items) {
+        if (!isCancelledOrExpired(line.status))
+            active.append(line);
+    }
+    return active;
+}
+
 bool Order::allLinesReadyOrCompleted() const {
     return std::all_of(items.cbegin(), items.cend(),
                        [](const OrderItem& l) { return isReadyOrCompleted(l.status); });

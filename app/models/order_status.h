@@ -31,6 +31,11 @@ std::optional<OrderStatus> orderStatusByExactName(const QString& name);
 /// The text of a status in log lines: "OrderStatus." + name.
 QString orderStatusLogText(OrderStatus status);
 
+/// Cancelled or expired: nobody makes it and nobody pays for it.
+inline bool isCancelledOrExpired(OrderStatus s) {
+    return s == OrderStatus::cancelled || s == OrderStatus::expired;
+}
+
 /// Ready or completed: a line that the kitchen has finished.
 inline bool isReadyOrCompleted(OrderStatus s) {
     return s == OrderStatus::ready || s == OrderStatus::completed;

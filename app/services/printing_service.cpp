@@ -17,10 +17,14 @@ void log(const QString& line) {
     qDebug().noquote() << line;
 }
 
-QList<OrderItem> kitchenLines(const QList<OrderItem>& lines) {
+// The kitchen lines among `lines` of `order` that a cook still has to make:
+// none of a cancelled or expired order, no cancelled or expired portion.
+QList<OrderItem> kitchenLines(const Order& order, const QList<OrderItem>& lines) {
     QList<OrderItem> kept;
+    if (isCancelledOrExpired(order.status))
+        return kept;
     for (const OrderItem& line : lines) {
-        if (line.isKitchenItem())
+        if (line.isKitchenItem() && !isCancelledOrExpired(line.status))
             kept.append(line);
     }
     return kept;
@@ -220,7 +224,7 @@ void PrintingService::onOrderReceived(const Order& order) {
     }
     const QList<OrderItem>& fresh =
         order.newItems && !order.newItems->isEmpty() ? *order.newItems : order.items;
-    const QList<OrderItem> lines = kitchenLines(fresh);
+    const QList<OrderItem> lines = kitchenLines(order, fresh);
     if (lines.isEmpty()) {
         log(QStringLiteral("🖨️ [PrintingService] Auto-print skipped: Order #") + order.id +
             QStringLiteral(" has no kitchen items (< 300)"));
@@ -294,7 +298,7 @@ void PrintingService::executeRemotePrint(const RemotePrintRequest& request, Prin
                           request.overrideScript, request.categoriesFilter, std::move(done));
         return;
     }
-    const QList<OrderItem> lines = kitchenLines(request.order.items);
+    const QList<OrderItem> lines = kitchenLines(request.order, request.order.items);
     if (lines.isEmpty()) {
         log(QStringLiteral("🖨️ [PrintingService] Remote kitchen print skipped: Order #") +
             request.order.id + QStringLiteral(" has no kitchen items (< 300)"));

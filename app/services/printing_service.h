@@ -33,7 +33,9 @@ struct RemotePrintRequest;
 ///   store as a printer node, otherwise not.
 /// - With the switch on and a printer connected, every order the connection
 ///   service announces as received or confirmed prints a kitchen ticket of
-///   its new kitchen lines, once per version of the order.
+///   its new kitchen lines, once per version of the order. Cancelled and
+///   expired portions (and every line of a cancelled or expired order) are
+///   never printed for the kitchen, here or for relayed kitchen jobs.
 /// - Jobs that the store relays to this terminal are printed when they are
 ///   meant for it, at most once per 5-second window, and every job that is
 ///   executed is acknowledged to its requester with its outcome.

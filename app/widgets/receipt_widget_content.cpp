@@ -252,7 +252,11 @@ Content buildContent(const ReceiptRequest& request) {
         AppLocalizations::of(AppLocale(lang.languageCode, lang.scriptCode));
     const QString& code = lang.languageCode;
 
-    QList<OrderItem> lines = order.items;
+    // Cancelled and expired portions are nobody's to make or to pay; the
+    // buffet rule and the total follow the portions that stand (a cancelled
+    // plan frees nothing).
+    const Order active = order.copyWith(order.activeLines());
+    QList<OrderItem> lines = active.items;
     if (request.categoriesFilter) {
         const QStringList& wanted = *request.categoriesFilter;
         lines.removeIf([&](const OrderItem& l) { return !wanted.contains(l.menuItem.category); });
@@ -318,7 +322,7 @@ Content buildContent(const ReceiptRequest& request) {
         context << phone;
     const QString contextLine = context.join(QStringLiteral(" / "));
 
-    const bool buffet = order.isBuffetOrder();
+    const bool buffet = active.isBuffetOrder();
     const bool showCounts = c.isKitchen || c.isTakeawayTicket;
     for (const GroupedItem& g : groupLines(lines, c.isKitchen, request.buffetItemIds, buffet)) {
         Row row;
@@ -350,8 +354,10 @@ Content buildContent(const ReceiptRequest& request) {
     }
 
     if (!c.isKitchen && !c.isTakeawayTicket) {
-        const double total = buffet && !request.buffetItemIds.isEmpty()
-                                 ? order.recalculateTotal(request.buffetItemIds)
+        // A cancelled or expired order has nothing left to pay.
+        const double total = isCancelledOrExpired(order.status) ? 0.0
+                             : buffet && !request.buffetItemIds.isEmpty()
+                                 ? active.recalculateTotal(request.buffetItemIds)
                                  : order.total;
         c.total = Field{l10n.totalWithColonBareLabel(), money::yen(total)};
     }

@@ -122,8 +122,9 @@ QList<GroupedItem> groupLines(const QList<OrderItem>& lines, bool isKitchen,
 /// "MM/dd HH:mm" of the device-local time.
 QString formatTicketTime(const DateTime& at);
 
-/// Everything the ticket shows. Reads Clock::now() for an order without a
-/// creation time.
+/// Everything the ticket shows: the order's active lines only (no cancelled
+/// or expired portion), so a bill's rows add up to its total. Reads
+/// Clock::now() for an order without a creation time.
 Content buildContent(const ReceiptRequest& request);
 
 } // namespace receipt

@@ -168,6 +168,34 @@ TEST_F(PrintServiceTest, OrdersWithoutKitchenLinesOrWithoutSwitchOrPrinterPrintN
     EXPECT_TRUE(printer->prints.empty()) << "no local printer";
 }
 
+TEST_F(PrintServiceTest, AutomaticKitchenPrintingLeavesCancelledAndExpiredPortionsOut) {
+    PrintingService& printing = startWithPrinter();
+    printing.setAutoPrintKitchen(true);
+    LogCapture log;
+    const Order changed = orderWithCancellations();
+    Q_EMIT socket->orderReceivedStream(changed);
+    settle();
+    ASSERT_EQ(printer->prints.size(), 1u);
+    EXPECT_EQ(printer->prints[0].lineIds(),
+              (QStringList{changed.items[0].id, changed.items[2].id}));
+
+    // New lines that were cancelled at once, and an order cancelled whole.
+    Order appended = orderWithCancellations();
+    appended.id = QStringLiteral("1032");
+    appended.newItems = QList<OrderItem>{appended.items[1], appended.items[3]};
+    Order cancelled = dineInOrder();
+    cancelled.status = OrderStatus::cancelled;
+    for (const Order& o : {appended, cancelled}) {
+        SCOPED_TRACE(o.id.toStdString());
+        Q_EMIT socket->orderReceivedStream(o);
+        settle();
+        EXPECT_EQ(printer->prints.size(), 1u);
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("🖨️ [PrintingService] Auto-print skipped: Order #") +
+                         o.id + QStringLiteral(" has no kitchen items (< 300)")));
+    }
+}
+
 TEST_F(PrintServiceTest, The201stTokenEvictsTheOldest) {
     PrintingService& printing = startWithPrinter();
     printing.setAutoPrintKitchen(true);
@@ -312,6 +340,18 @@ TEST_F(PrintServiceTest, ARepeatWithinTheSameFiveSecondsIsDropped) {
                  job({{"printType", "kitchen"}}, "2025-03-01T09:00:05.100Z"));
     settle();
     EXPECT_EQ(printer->prints.size(), 3u) << "the next window, and another print type, print";
+}
+
+TEST_F(PrintServiceTest, ARelayedKitchenJobLeavesCancelledPortionsOut) {
+    startWithPrinter();
+    const Order changed = orderWithCancellations();
+    Json kitchenJob = job({{"printType", "kitchen"}});
+    kitchenJob["order"] = changed.toJson();
+    socket->feed("remote_print_request", kitchenJob);
+    settle();
+    ASSERT_EQ(printer->prints.size(), 1u);
+    EXPECT_EQ(printer->prints[0].lineIds(),
+              (QStringList{changed.items[0].id, changed.items[2].id}));
 }
 
 TEST_F(PrintServiceTest, JobsThatAreNotExecutedGetNoAcknowledgement) {

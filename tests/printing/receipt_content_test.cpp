@@ -151,6 +151,80 @@ TEST(ReceiptRows, KitchenTicketsLeaveAdjustmentsOutAndCountOnly) {
     EXPECT_FALSE(c.total);
 }
 
+// No ticket may ask a cook to make, or a guest to pay for, a portion that
+// was cancelled or has expired.
+TEST(ReceiptRows, CancelledAndExpiredPortionsAreLeftOut) {
+    const Order changed = orderWithCancellations();
+    Order cancelledOrder = orderWith({line(gyoza()), line(karaage())});
+    cancelledOrder.status = OrderStatus::cancelled;
+    Order expiredOrder = cancelledOrder;
+    expiredOrder.status = OrderStatus::expired;
+    Order buffet = buffetOrder();
+    buffet.items.append(withStatus(line(karaage()), OrderStatus::cancelled));
+    Order cancelledPlan = orderWith(
+        {withStatus(line(buffetPlan()), OrderStatus::cancelled), line(gyoza()), line(edamame())});
+    cancelledPlan.total = 780; // as the store counts it
+    struct Case {
+        const char* fault;
+        Order order;
+        bool kitchen;
+        QStringList rows;
+        QStringList counts; // kitchen: "x1"; bill: the price texts
+        std::optional<QString> total;
+    };
+    const Case cases[] = {
+        {"a bill lists what stands, adding up to the total",
+         changed,
+         false,
+         {"#10 Karaage", "#12 Gyoza"},
+         {"¥600 x1", "¥480 x1"},
+         "¥1080"},
+        {"a kitchen ticket asks for the portions that stand",
+         changed,
+         true,
+         {"#10 Karaage", "#12 Gyoza"},
+         {"x1", "x1"},
+         std::nullopt},
+        {"a cancelled order asks the kitchen for nothing",
+         cancelledOrder,
+         true,
+         {},
+         {},
+         std::nullopt},
+        {"a cancelled order's bill has nothing to pay", cancelledOrder, false, {}, {}, "¥0"},
+        {"an expired order's bill has nothing to pay", expiredOrder, false, {}, {}, "¥0"},
+        {"a buffet bill recomputes its total without the cancelled dish",
+         buffet,
+         false,
+         {"#10 Karaage", "#301 Draft Beer", "#800 All-you-can-eat 90 min"},
+         {"¥600 x1", "¥550 x1", "¥2980 x2"},
+         "¥7110"},
+        {"a cancelled plan frees no dish",
+         cancelledPlan,
+         false,
+         {"#12 Gyoza", "#9 Edamame"},
+         {"¥480 x1", "¥300 x1"},
+         "¥780"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ReceiptRequest r = bill(c.order, "en");
+        r.isKitchen = c.kitchen;
+        r.buffetItemIds = buffetIncluded();
+        const Content content = buildContent(r);
+        EXPECT_EQ(rowNames(content), c.rows);
+        QStringList counts;
+        for (const auto& row : content.rows)
+            counts << (c.kitchen ? row.countText : row.priceText);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(content.total ? std::optional<QString>(content.total->value) : std::nullopt,
+                  c.total);
+        if (c.kitchen && c.rows.isEmpty()) {
+            EXPECT_EQ(content.emptyNotice, "*** No items ordered ***");
+        }
+    }
+}
+
 // --- Sections -----------------------------------------------------------------
 
 TEST(ReceiptSections, TakeawayAndReservationTicketsByTableId) {

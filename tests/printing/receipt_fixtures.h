@@ -126,6 +126,27 @@ inline Order platformTakeawayOrder() {
     return o;
 }
 
+inline OrderItem withStatus(OrderItem l, OrderStatus status) {
+    l.status = status;
+    return l;
+}
+
+/// A dine-in order after changes of mind: one of two gyoza cancelled, the
+/// edamame expired, a beer cancelled. The store's total counts what stands
+/// (480 + 600).
+inline Order orderWithCancellations() {
+    Order o;
+    o.id = "1031";
+    o.tableId = "7";
+    o.createdAt = orderTime();
+    o.items = {line(gyoza()), withStatus(line(gyoza()), OrderStatus::cancelled),
+               withStatus(line(karaage()), OrderStatus::preparing),
+               withStatus(line(edamame()), OrderStatus::expired),
+               withStatus(line(beer()), OrderStatus::cancelled)};
+    o.total = 1080;
+    return o;
+}
+
 inline QStringList buffetIncluded() {
     return {"12", "9"};
 }

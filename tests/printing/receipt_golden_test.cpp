@@ -18,7 +18,7 @@ struct GoldenCase {
     ReceiptRequest (*request)();
 };
 
-// Each golden is one of four kinds of ticket in one language.
+// Each golden is one kind of ticket in one language.
 const GoldenCase kGoldenCases[] = {
     {"bill_dine_in_en", [] { return bill(dineInOrder(), "en"); }},
     {"bill_dine_in_ja", [] { return bill(dineInOrder(), "ja"); }},
@@ -45,6 +45,8 @@ const GoldenCase kGoldenCases[] = {
          r.buffetItemIds = buffetIncluded();
          return r;
      }},
+    {"bill_cancelled_lines_en", [] { return bill(orderWithCancellations(), "en"); }},
+    {"kitchen_cancelled_lines_ja", [] { return kitchenTicket(orderWithCancellations(), "ja"); }},
     {"kitchen_dine_in_en", [] { return kitchenTicket(kitchenLinesOf(dineInOrder()), "en"); }},
     {"kitchen_dine_in_ja", [] { return kitchenTicket(kitchenLinesOf(dineInOrder()), "ja"); }},
     {"kitchen_dine_in_zh", [] { return kitchenTicket(kitchenLinesOf(dineInOrder()), "zh"); }},
