@@ -2,6 +2,7 @@
 // in display order, and the screen's cards, deletion and reservation switch.
 #include "customer/customer_screen_fixture.h"
 #include "generated/app_localizations.h"
+#include "models/order_display.h"
 #include "screens/cashier/order_history_rules.h"
 #include "screens/cashier/order_history_screen.h"
 #include "screens/station_navigator.h"
@@ -183,13 +184,13 @@ TEST_F(OrderHistoryTest, LinesGoDishesFirstOpenBeforeDoneAndDoneByFinishTime) {
         line("206", OrderStatus::ready),
         line("207", OrderStatus::ready, t.subtract(Duration::minutes(5))),
     };
-    EXPECT_EQ(lineIds(orderhistory::sortedOrderItems(items)),
+    EXPECT_EQ(lineIds(orderdisplay::sortedOrderItems(items)),
               (QStringList{"202", "205", "204", "201", "207", "203", "206", "adj_1"}));
 }
 
 TEST_F(OrderHistoryTest, ShortTimesAndStatusWords) {
-    EXPECT_EQ(orderhistory::shortTime(DateTime::local(2026, 3, 8, 9, 5)), "3/8 9:05");
-    EXPECT_EQ(orderhistory::shortTime(DateTime::local(2026, 12, 24, 21, 30)), "12/24 21:30");
+    EXPECT_EQ(orderdisplay::shortDateTime(DateTime::local(2026, 3, 8, 9, 5)), "3/8 9:05");
+    EXPECT_EQ(orderdisplay::shortDateTime(DateTime::local(2026, 12, 24, 21, 30)), "12/24 21:30");
     const AppLocalizations& en = scope->l10n();
     EXPECT_EQ(orderhistory::statusBadgeText(OrderStatus::pending, en), "PENDING");
     EXPECT_EQ(orderhistory::statusBadgeText(OrderStatus::completed, en), "COMPLETED");

@@ -81,37 +81,6 @@ QList<Order> listedOrders(const QList<Order>& orders, const Filter& filter) {
     return shown;
 }
 
-QList<OrderItem> sortedOrderItems(const QList<OrderItem>& items) {
-    QList<OrderItem> sorted = items;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const OrderItem& a, const OrderItem& b) {
-        const bool adjA = a.isAdjustmentItem();
-        const bool adjB = b.isAdjustmentItem();
-        if (adjA != adjB)
-            return !adjA;
-        const bool doneA = isReadyOrCompleted(a.status);
-        const bool doneB = isReadyOrCompleted(b.status);
-        if (doneA != doneB)
-            return !doneA;
-        if (!doneA)
-            return false;
-        if (a.finishedAt.has_value() != b.finishedAt.has_value())
-            return a.finishedAt.has_value();
-        if (!a.finishedAt)
-            return false;
-        return a.finishedAt->isBefore(*b.finishedAt);
-    });
-    return sorted;
-}
-
-QString shortTime(const DateTime& time) {
-    const DateTime local = time.toLocal();
-    return QStringLiteral("%1/%2 %3:%4")
-        .arg(local.month())
-        .arg(local.day())
-        .arg(local.hour())
-        .arg(local.minute(), 2, 10, QLatin1Char('0'));
-}
-
 QString statusBadgeText(OrderStatus status, const AppLocalizations& l10n) {
     switch (status) {
     case OrderStatus::pending:

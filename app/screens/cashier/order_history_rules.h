@@ -55,14 +55,6 @@ bool isFinished(const Order& order);
 /// `createdAt` first (none counts as the oldest); stable otherwise.
 QList<Order> listedOrders(const QList<Order>& orders, const Filter& filter);
 
-/// The lines in display order: dishes before adjustments, lines not done
-/// (ready or completed) before done ones in their own order, done lines by
-/// finish time (earliest first; without a time last, in their own order).
-QList<OrderItem> sortedOrderItems(const QList<OrderItem>& items);
-
-/// Device-local "3/8 9:05": month/day hour:minute, only the minute padded.
-QString shortTime(const DateTime& time);
-
 /// The status word in capitals: the catalogue's texts for pending,
 /// preparing, ready and completed; the names for expired and cancelled.
 QString statusBadgeText(OrderStatus status, const AppLocalizations& l10n);

@@ -3,6 +3,7 @@
 #include "app_scope.h"
 #include "generated/app_localizations.h"
 #include "models/money.h"
+#include "models/order_display.h"
 #include "platform/clock.h"
 #include "platform/coalesced_call.h"
 #include "platform/ui/app_bar.h"
@@ -197,10 +198,10 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
     titleRow->addStretch(1);
     left->addLayout(titleRow);
     if (order.createdAt)
-        left->addWidget(text(l10n.orderedAt(orderhistory::shortTime(*order.createdAt)), 13, kGrey,
+        left->addWidget(text(l10n.orderedAt(orderdisplay::shortDateTime(*order.createdAt)), 13, kGrey,
                              false, card, QStringLiteral("order_history_ordered_at")));
     if (order.reservationTime)
-        left->addWidget(text(l10n.mealTime(orderhistory::shortTime(*order.reservationTime)), 13,
+        left->addWidget(text(l10n.mealTime(orderdisplay::shortDateTime(*order.reservationTime)), 13,
                              kOrange, true, card, QStringLiteral("order_history_meal_time")));
     if (order.phoneNumber && !order.phoneNumber->isEmpty())
         left->addWidget(text(l10n.contact() + QStringLiteral(": ") + *order.phoneNumber, 13, kGrey,
@@ -248,7 +249,7 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
     column->addWidget(divider);
 
     // Lines.
-    for (const OrderItem& line : orderhistory::sortedOrderItems(order.items)) {
+    for (const OrderItem& line : orderdisplay::sortedOrderItems(order.items)) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         auto* texts = new QVBoxLayout;
@@ -281,7 +282,7 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
             texts->addWidget(text(options, 12, kGrey, false, card,
                                   QStringLiteral("order_history_line_options")));
         if (line.status == OrderStatus::ready && line.finishedAt)
-            texts->addWidget(text(l10n.finishedAt(orderhistory::shortTime(*line.finishedAt)), 12,
+            texts->addWidget(text(l10n.finishedAt(orderdisplay::shortDateTime(*line.finishedAt)), 12,
                                   kGreen, false, card));
         row->addLayout(texts, 1);
         row->addWidget(badge(orderhistory::statusBadgeText(line.status, l10n),
