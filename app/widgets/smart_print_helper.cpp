@@ -149,10 +149,13 @@ void SmartPrintHelper::printOrder(QWidget* context, AppScope& scope, const Order
                                   bool isKitchen, const std::optional<QString>& languageCode,
                                   const std::optional<QString>& scriptCode, bool forceSelect,
                                   Done done) {
+    // A chosen language keeps its own script (none is a choice too: "zh"
+    // without a script is Simplified); only a defaulted language takes the
+    // screen's script with it.
     const AppLocale& locale = scope.locale().locale();
     const QString language = languageCode.value_or(locale.languageCode);
     std::optional<QString> script = scriptCode;
-    if (!script && !locale.scriptCode.isEmpty())
+    if (!languageCode && !script && !locale.scriptCode.isEmpty())
         script = locale.scriptCode;
 
     const QPointer<QWidget> guard(context);

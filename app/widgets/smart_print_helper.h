@@ -48,9 +48,11 @@ public:
         static std::optional<Choice> fromVariant(const QVariant& value);
     };
 
-    /// Routes the print job. `languageCode` / `scriptCode` default to the
-    /// UI locale's; they travel with the job everywhere. With `forceSelect`
-    /// the sheet always opens.
+    /// Routes the print job. Without a `languageCode` the UI locale's
+    /// language and script are used; a given language keeps the given
+    /// `scriptCode`, none included (the screen's script never replaces it).
+    /// They travel with the job everywhere. With `forceSelect` the sheet
+    /// always opens.
     static void printOrder(QWidget* context, AppScope& scope, const Order& order, bool isKitchen,
                            const std::optional<QString>& languageCode,
                            const std::optional<QString>& scriptCode, bool forceSelect = false,

@@ -152,6 +152,36 @@ TEST_F(PrintRoutingTest, TheOneOnlineNodeGetsTheJobInTheScreensLanguage) {
     EXPECT_EQ(snackKind(), SnackKind::Error);
 }
 
+TEST_F(PrintRoutingTest, AChosenLanguageKeepsItsOwnScriptWhateverTheScreenShows) {
+    uiLocale = QLocale(QStringLiteral("zh_Hant_TW"));
+    showScreen(false);
+    socket->listNodes(Json::array({node("dev_k1", "后厨一号", "kitchen")}));
+    socket->sendsSucceed = true;
+    struct Case {
+        std::optional<QString> lang, script;
+        QString sentLang;
+        std::optional<QString> sentScript;
+        const char* guards;
+    } cases[] = {
+        {QStringLiteral("zh"), std::nullopt, QStringLiteral("zh"), std::nullopt,
+         "Chinese chosen without a script stays Simplified"},
+        {QStringLiteral("zh"), QStringLiteral("Hans"), QStringLiteral("zh"),
+         QStringLiteral("Hans"), "an explicit Simplified script travels as it is"},
+        {QStringLiteral("ja"), std::nullopt, QStringLiteral("ja"), std::nullopt,
+         "another language takes no script from the screen"},
+        {std::nullopt, std::nullopt, QStringLiteral("zh"), QStringLiteral("Hant"),
+         "a defaulted language brings the screen's script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guards);
+        socket->requests.clear();
+        EXPECT_TRUE(route(dineInOrder(), false, c.lang, c.script));
+        ASSERT_EQ(socket->requests.size(), 1u);
+        EXPECT_EQ(socket->requests[0].overrideLang, c.sentLang);
+        EXPECT_EQ(socket->requests[0].overrideScript, c.sentScript);
+    }
+}
+
 TEST_F(PrintRoutingTest, ForcedSelectionShowsTheLocalPrinterFirstAndPrintsThereQuietly) {
     showScreen(true);
     bool done = false;
