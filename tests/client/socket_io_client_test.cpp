@@ -4,6 +4,7 @@
 // found by the heartbeat, and TLS with an operator-trusted certificate.
 #include "platform/my_http_overrides.h"
 #include "platform/socket_io_client.h"
+#include "support/reconnection_witness.h"
 #include "support/store_peer.h"
 
 #include <QProcess>
@@ -302,8 +303,13 @@ TEST_F(SocketIoClientPeerTest, ClosingEndsTheConnectionForGood) {
     EXPECT_EQ(probe.disconnectReasons, std::vector<std::string>{"io client disconnect"});
     ASSERT_TRUE(peer.waitForClient([](const auto& c) { return c.id == "c1" && !c.connected; }));
     probe.client->emitEvent(QStringLiteral("sent_after_close"));
-    QTest::qWait(1500); // longer than the shortest reconnection delay
-    EXPECT_EQ(peer.clients().size(), 1u) << "no reconnection after close()";
+    EXPECT_FALSE(probe.client->isOpen());
+    // Longer than any first delay of the default back-off (1000 ms ± 50 %).
+    test::ReconnectionWitness witness(peer, 2000);
+    ASSERT_TRUE(witness.waitOut());
+    EXPECT_EQ(witness.otherClients().size(), 1u) << "no reconnection after close()";
+    EXPECT_EQ(probe.client->lastReconnectDelayMs(), -1) << "none was even scheduled";
+    EXPECT_EQ(probe.connects, 1);
     EXPECT_EQ(peer.eventsNamed("sent_before_close").size(), 1u);
     EXPECT_TRUE(peer.eventsNamed("sent_after_close").empty());
 }
@@ -320,8 +326,18 @@ TEST(SocketIoClientHeartbeat, AnswersPingsAndReplacesALinkThatWentSilent) {
     probe.client->open();
     ASSERT_TRUE(probe.waitConnected());
 
-    // Ten ping intervals: a client that did not answer would have been let go.
-    QTest::qWait(2000);
+    // Ten pings answered: a client that did not answer would have been let
+    // go one interval and the 300 ms time-out after the first ping.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto c1 = peer.client("c1");
+            return !c1 || !c1->connected || c1->heartbeats >= 10;
+        },
+        kWaitMs));
+    const auto c1 = peer.client("c1");
+    ASSERT_TRUE(c1);
+    EXPECT_TRUE(c1->connected);
+    EXPECT_GE(c1->heartbeats, 10);
     EXPECT_TRUE(probe.client->connected());
     EXPECT_EQ(probe.connects, 1);
     EXPECT_TRUE(probe.disconnectReasons.empty());

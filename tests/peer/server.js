@@ -83,7 +83,8 @@
  *   clearPlans                             forget pending ackPlan/interceptNext
  *   clients {"connectedOnly"?}             -> {"clients":[{"id","sid","connected",
  *                                          "role","tableId","customerId",
- *                                          "operatorName","printer",...}]}
+ *                                          "operatorName","printer",
+ *                                          "heartbeats" (pings answered),...}]}
  *   drop {"client","mode"?}                "disconnect" (default): Socket.IO
  *                                          disconnect, the client does not
  *                                          reconnect by itself; "transport":

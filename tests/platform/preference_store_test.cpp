@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <poll.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,29 +56,62 @@ TEST_F(PreferenceStoreTest, DamagedFileReadsAsEmptyWithALogLine) {
     }
 }
 
+/// Reads one byte from `fd`, waiting at most `timeoutMs`; -1 on time-out,
+/// end of file or error.
+int readByte(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0)
+        return -1;
+    char c = 0;
+    return ::read(fd, &c, 1) == 1 ? c : -1;
+}
+
 TEST_F(PreferenceStoreTest, AWriteKilledMidwayNeverLeavesAPartialFile) {
     // A child process rewrites a large preference over and over and is
-    // killed at a random moment; whatever is on disk afterwards must read
-    // back whole: one of the values it wrote, never a truncated file.
+    // killed at a random moment once it is writing; whatever is on disk
+    // afterwards must read back whole: one of the values it wrote, never a
+    // truncated file. The child reports each write's start ('b') and end
+    // ('e') through a pipe, so the test knows that writes were under way and
+    // which rounds were killed in the middle of one.
     const QString file = path(QStringLiteral("prefs.json"));
     {
         PreferenceStore seed(file);
         ASSERT_TRUE(seed.setString(QStringLiteral("blob"), QString(200000, QLatin1Char('0'))));
     }
     std::mt19937 rng(42);
+    int killedMidway = 0;
     for (int round = 0; round < 12; ++round) {
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(report[0]);
             PreferenceStore s(file);
-            for (int i = 1;; ++i)
+            for (int i = 1;; ++i) {
+                if (::write(report[1], "b", 1) != 1)
+                    ::_exit(1);
                 s.setString(QStringLiteral("blob"),
                             QString(200000, QLatin1Char(static_cast<char>('0' + i % 10))));
+                if (::write(report[1], "e", 1) != 1)
+                    ::_exit(1);
+            }
         }
-        ::usleep(2000 + rng() % 20000);
+        ::close(report[1]);
+        // The first write is done: the child is in its loop of writes.
+        int c = 0;
+        while ((c = readByte(report[0], 30000)) == 'b') {
+        }
+        EXPECT_EQ(c, 'e') << "round " << round << ": the child never finished a write";
+        ::usleep(rng() % 20000);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        int last = c;
+        while ((c = readByte(report[0], 0)) != -1)
+            last = c;
+        ::close(report[0]);
+        killedMidway += last == 'b' ? 1 : 0;
 
         talvorin::test::LogCapture log;
         PreferenceStore after(file);
@@ -87,6 +121,7 @@ TEST_F(PreferenceStoreTest, AWriteKilledMidwayNeverLeavesAPartialFile) {
         ASSERT_EQ(blob->size(), 200000);
         EXPECT_EQ(blob->count(blob->front()), 200000) << "mixed generations in one file";
     }
+    EXPECT_GT(killedMidway, 0) << "no round was killed while a write was under way";
 }
 
 } // namespace

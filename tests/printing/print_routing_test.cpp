@@ -7,6 +7,7 @@
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/theme.h"
 #include "print_service_fixture.h"
+#include "support/drawn_image.h"
 #include "widgets/printer_selection_sheet.h"
 #include "widgets/smart_print_helper.h"
 
@@ -81,10 +82,17 @@ protected:
         return false;
     }
     void shoot(const QString& name) {
-        QTest::qWait(400); // the sheet's entrance
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (ui::ModalOverlay* o : ui::ModalOverlay::openOverlays(frame.get()))
+                    if (o->isAnimating())
+                        return false;
+                return true;
+            },
+            5000))
+            << "the sheet's entrance never ends";
         const QString folder = QDir::temp().filePath(QStringLiteral("talvorin-print-shots"));
-        QDir().mkpath(folder);
-        frame->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        EXPECT_TRUE(saveShot(*frame, folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
     std::unique_ptr<ui::MainWindowFrame> frame;

@@ -5,6 +5,7 @@
 #include "services/socket_service.h"
 #include "support/fake_plugins.h"
 #include "support/log_capture.h"
+#include "support/reconnection_witness.h"
 #include "support/store_peer.h"
 #include "support/temp_dir.h"
 #include "table_link_printer.h"
@@ -445,8 +446,10 @@ TEST_F(SocketServicePeerTest, DisposeLetsGoOfTheServerForGood) {
     EXPECT_FALSE(s.hasSocket());
     EXPECT_FALSE(s.isConnected());
     ASSERT_TRUE(peer.waitForClient([](const auto& c) { return c.id == "c1" && !c.connected; }));
-    QTest::qWait(1500); // longer than the first reconnection delay
-    EXPECT_EQ(peer.clients().size(), 1u);
+    // Longer than the service's first reconnection delay (555 ms here).
+    test::ReconnectionWitness witness(peer, 1200);
+    ASSERT_TRUE(witness.waitOut());
+    EXPECT_EQ(witness.otherClients().size(), 1u) << "the service never connects again";
 }
 
 } // namespace

@@ -365,6 +365,7 @@ PeerClient StorePeer::clientFrom(const Json& entry) {
     c.customerId = optionalText(entry, "customerId");
     c.operatorName = optionalText(entry, "operatorName");
     c.printer = entry.value("printer", Json(nullptr));
+    c.heartbeats = entry.value("heartbeats", 0);
     return c;
 }
 

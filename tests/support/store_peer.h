@@ -53,6 +53,7 @@ struct PeerClient {
     std::optional<std::string> customerId;
     std::optional<std::string> operatorName; // the staff member its PIN named
     Json printer;                            // its printer node registration, or null
+    int heartbeats = 0;                      // the server's pings it answered
 };
 
 /** One plain HTTP request that the peer answered. */

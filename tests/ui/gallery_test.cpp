@@ -1,6 +1,7 @@
 // Pictures of the kit's pieces, written to the temporary folder
-// (talvorin-ui-shots/) for a person to look at, with the few pixel checks
-// that tell a theme that was not applied.
+// (talvorin-ui-shots/) for a person to look at: each is checked to have the
+// window's size, not to be blank and to show the piece it is about, with the
+// few pixel checks that tell a theme that was not applied.
 #include "platform/ui/app_bar.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/date_picker_dialog.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/style_roles.h"
 #include "platform/ui/time_picker_dialog.h"
 
+#include "support/drawn_image.h"
 #include "ui_fixture.h"
 
 #include <QCheckBox>
@@ -25,6 +27,30 @@
 
 namespace talvorin::ui::test {
 namespace {
+
+TEST(ShotCheck, RefusesBlankMissingAndMisSizedPictures) {
+    const auto flat = [](QRgb colour) {
+        QImage image(40, 30, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    };
+    QImage onePixel = flat(0xFFFFFFFF);
+    onePixel.setPixel(39, 29, 0xFFFFFFFE);
+    struct Case {
+        const char* name;
+        QImage image;
+        QSize size;
+        bool drawn;
+    } cases[] = {
+        {"no picture", QImage(), QSize(40, 30), false},
+        {"all white", flat(0xFFFFFFFF), QSize(40, 30), false},
+        {"all transparent", flat(0x00000000), QSize(40, 30), false},
+        {"drawn but smaller than the window", onePixel, QSize(40, 31), false},
+        {"one pixel differs in the last corner", onePixel, QSize(40, 30), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bool(talvorin::test::isDrawn(c.image, c.size)), c.drawn) << c.name;
+}
 
 class GalleryTest : public FrameTest {
 protected:
@@ -49,18 +75,33 @@ protected:
         return bar;
     }
 
-    void save(const QString& name) {
-        const QImage image = frame->grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(shotPath(name)));
+    /// Saves the window's picture, checked to have the window's `size` and not
+    /// to be blank, and checks that `piece` (what the picture shows: the open
+    /// overlay, the snack bar) is on screen and was drawn.
+    void save(const QString& name, QWidget* piece, QSize size = {800, 600}) {
+        ASSERT_NE(piece, nullptr) << name.toStdString();
+        EXPECT_TRUE(piece->isVisible()) << name.toStdString();
+        EXPECT_TRUE(talvorin::test::isDrawn(piece->grab().toImage(), piece->size()))
+            << name.toStdString();
+        EXPECT_EQ(frame->size(), size);
+        EXPECT_TRUE(talvorin::test::saveShot(*frame, shotPath(name)));
+    }
+    /// The topmost open overlay.
+    ModalOverlay* topOverlay() const {
+        const QList<ModalOverlay*> open = ModalOverlay::openOverlays(frame.get());
+        return open.isEmpty() ? nullptr : open.back();
+    }
+    SnackBarHost* snackBar() const {
+        SnackBarHost* host = SnackBarHost::of(frame.get());
+        return host && host->isShowing() ? host : nullptr;
     }
 };
 
 TEST_F(GalleryTest, AppBarWithACjkTitle) {
     AppBar* bar = pushPage(QStringLiteral("厨房显示 · キッチン · 주방"));
     const QImage image = bar->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    image.save(shotPath(QStringLiteral("app_bar")));
+    ASSERT_TRUE(talvorin::test::isDrawn(image, QSize(800, bar->height())));
+    EXPECT_TRUE(talvorin::test::saveShot(*bar, shotPath(QStringLiteral("app_bar"))));
 
     EXPECT_EQ(QColor(image.pixel(image.width() / 3, 3)), QColor(0x21, 0x96, 0xF3));
     // The title is drawn in white.
@@ -74,7 +115,7 @@ TEST_F(GalleryTest, AppBarWithACjkTitle) {
         }
     }
     EXPECT_GT(white, 100);
-    save(QStringLiteral("page_with_app_bar"));
+    save(QStringLiteral("page_with_app_bar"), bar);
 }
 
 TEST_F(GalleryTest, SnackBars) {
@@ -83,7 +124,7 @@ TEST_F(GalleryTest, SnackBars) {
     host->show(QStringLiteral("⚠️ "
                               "未检测到可用的在线打印机，请检查打印机连接或开启收银机"),
                SnackKind::Warning, 60000);
-    save(QStringLiteral("snack_warning"));
+    save(QStringLiteral("snack_warning"), snackBar());
 
     SnackBar appended;
     appended.text = QStringLiteral("已成功追加 2份「#12 唐揚げ」至 5 号桌");
@@ -92,11 +133,11 @@ TEST_F(GalleryTest, SnackBars) {
     appended.floating = true;
     appended.background = QColor(0x42, 0x42, 0x42);
     host->show(appended);
-    save(QStringLiteral("snack_floating"));
+    save(QStringLiteral("snack_floating"), snackBar());
 
     host->show(QStringLiteral("Order #A12 Delete"), SnackKind::Neutral, 60000,
                QStringLiteral("UNDO"), [] {});
-    save(QStringLiteral("snack_action"));
+    save(QStringLiteral("snack_action"), snackBar());
 }
 
 TEST_F(GalleryTest, BottomSheet) {
@@ -117,7 +158,7 @@ TEST_F(GalleryTest, BottomSheet) {
     options.dragHandle = true;
     options.topRadius = 20;
     BottomSheet::open(frame.get(), content, {}, options);
-    save(QStringLiteral("bottom_sheet"));
+    save(QStringLiteral("bottom_sheet"), topOverlay());
 }
 
 TEST_F(GalleryTest, Dialogs) {
@@ -127,7 +168,7 @@ TEST_F(GalleryTest, Dialogs) {
         frame.get(), QStringLiteral("确认解除桌号绑定？"),
         QStringLiteral("解除后该平板将不再自动绑定 5 号桌。"), QStringLiteral("解除绑定"),
         QStringLiteral("Cancel"), [](bool) {}, Dialog::ConfirmStyle::Destructive);
-    save(QStringLiteral("dialog_confirm"));
+    save(QStringLiteral("dialog_confirm"), topOverlay());
     ModalOverlay::dismissAll(frame.get());
 
     auto* form = new QWidget;
@@ -145,20 +186,20 @@ TEST_F(GalleryTest, Dialogs) {
                  {DialogAction{QStringLiteral("Cancel"), QVariant()},
                   DialogAction{QStringLiteral("Save"), true, ButtonVariant::Filled}},
                  {}, options);
-    save(QStringLiteral("dialog_form"));
+    save(QStringLiteral("dialog_form"), topOverlay());
     ModalOverlay::dismissAll(frame.get());
 
     DatePickerDialog::open(frame.get(), QDate(2025, 3, 7), QDate(2025, 3, 5), QDate(2025, 9, 5), {},
                            QLocale(QLocale::Japanese, QLocale::Japan));
-    save(QStringLiteral("date_picker_ja"));
+    save(QStringLiteral("date_picker_ja"), topOverlay());
     ModalOverlay::dismissAll(frame.get());
     DatePickerDialog::open(frame.get(), QDate(2025, 3, 7), QDate(2025, 3, 5), QDate(2025, 9, 5), {},
                            QLocale(QLocale::English, QLocale::UnitedStates));
-    save(QStringLiteral("date_picker_en"));
+    save(QStringLiteral("date_picker_en"), topOverlay());
     ModalOverlay::dismissAll(frame.get());
 
     TimePickerDialog::open(frame.get(), QTime(18, 30), {}, QLocale(QLocale::Korean));
-    save(QStringLiteral("time_picker_ko"));
+    save(QStringLiteral("time_picker_ko"), topOverlay());
 }
 
 TEST_F(GalleryTest, Controls) {
@@ -234,7 +275,7 @@ TEST_F(GalleryTest, Controls) {
     stack().push(page);
     frame->resize(900, 700);
     focused->setFocus();
-    save(QStringLiteral("controls"));
+    save(QStringLiteral("controls"), page, QSize(900, 700));
 }
 
 } // namespace

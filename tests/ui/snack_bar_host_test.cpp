@@ -6,9 +6,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace talvorin::ui::test {
 namespace {
+
+/// Runs the event loop until a precise timer of `ms`, started now, has fired
+/// (and the events it found waiting are handled): every timer due earlier
+/// has had its turn, however slow the machine.
+void waitPast(int ms) {
+    bool fired = false;
+    QObject context; // takes the timer along if the wait gives up
+    QTimer::singleShot(ms, Qt::PreciseTimer, &context, [&] { fired = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 60000));
+    QCoreApplication::processEvents();
+}
 
 class SnackBarHostTest : public FrameTest {
 protected:
@@ -28,8 +40,9 @@ TEST_F(SnackBarHostTest, ANewBarReplacesTheVisibleOneAndItsTime) {
 
     EXPECT_EQ(shownText(), QStringLiteral("second"));
     EXPECT_EQ(host().currentBackground(), SnackBarHost::colorFor(SnackKind::Success));
-    // Well past the first bar's time: its timer must not hide the second bar.
-    QTest::qWait(80);
+    // Past the first bar's time (twice over): its timer must not hide the
+    // second bar.
+    waitPast(40);
     EXPECT_TRUE(host().isShowing());
     EXPECT_TRUE(host().isVisible());
     EXPECT_EQ(hidden.count(), 0);
@@ -46,7 +59,7 @@ TEST_F(SnackBarHostTest, ABarHidesItselfAfterItsDuration) {
 
 TEST_F(SnackBarHostTest, ABarWithoutDurationStaysUntilHidden) {
     host().show(QStringLiteral("sticky"), SnackKind::Neutral, 0);
-    QTest::qWait(50);
+    waitPast(50);
     EXPECT_TRUE(host().isShowing());
     host().hideCurrent();
     EXPECT_FALSE(host().isVisible());

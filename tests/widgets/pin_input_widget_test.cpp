@@ -1,3 +1,4 @@
+#include "support/drawn_image.h"
 #include "widgets/pin_input_widget.h"
 
 #include <QApplication>
@@ -40,7 +41,8 @@ TEST_F(PinInputTest, EightDigitsStepBoxByBoxAndCompleteOnceAfterTheLast) {
     EXPECT_EQ(completed, QStringList{QStringLiteral("12345678")});
     EXPECT_NE(focused(), pin->box(7)) << "the last box gives up the focus";
     if (qEnvironmentVariableIsSet("TALVORIN_SHOTS"))
-        pin->grab().save(qEnvironmentVariable("TALVORIN_SHOTS") + QStringLiteral("/pin_input.png"));
+        EXPECT_TRUE(talvorin::test::saveShot(*pin, qEnvironmentVariable("TALVORIN_SHOTS") +
+                                             QStringLiteral("/pin_input.png")));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(pin->box(i)->echoMode(), QLineEdit::Password);
 }

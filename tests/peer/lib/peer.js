@@ -93,9 +93,11 @@ class Peer {
     const client = {
       id: `c${this.clientCount}`, sid: socket.id, socket, connected: true,
       role: null, tableId: null, customerId: null, operatorName: null, printer: null,
-      connectedAt: new Date().toISOString(), disconnectReason: null,
+      connectedAt: new Date().toISOString(), disconnectReason: null, heartbeats: 0,
     };
     this.clients.set(client.id, client);
+    // Each pong the client sends back to the server's ping.
+    socket.conn.on('heartbeat', () => { client.heartbeats += 1; });
     this.notify({ notice: 'connect', client: client.id, sid: client.sid });
     this.log(`+ ${client.id} connected (${client.sid})`);
     socket.use((packet, next) => {
@@ -119,6 +121,7 @@ class Peer {
       id: c.id, sid: c.sid, connected: c.connected, role: c.role, tableId: c.tableId,
       customerId: c.customerId, operatorName: c.operatorName, printer: c.printer,
       connectedAt: c.connectedAt, disconnectReason: c.disconnectReason,
+      heartbeats: c.heartbeats,
     };
   }
 
