@@ -115,10 +115,16 @@ struct Order {
     /// are no lines; possibly absent.
     std::optional<DateTime> earliestItemTime() const;
 
+    /// The latest time the order is known by: updatedAt, else
+    /// reservationTime, else createdAt; possibly absent. How long ago an
+    /// order was last seen is measured from it (which orders a history or a
+    /// table's count still lists, the completion lock below).
+    std::optional<DateTime> lastKnownTime() const;
+
     /// A finished order (completed, cancelled or expired; or paid with lines
     /// all ready or completed) whose reference time (latest finishedAt of its
-    /// ready or completed lines, else updatedAt, else reservationTime, else
-    /// createdAt) lies more than 72 hours before now. Exactly 72 hours is not
+    /// ready or completed lines, else lastKnownTime()) lies more than 72
+    /// hours before now. Exactly 72 hours is not
     /// locked; neither is an order without a reference time.
     bool isLockedAfterCompletion(const DateTime& now) const;
     bool isLockedAfterCompletion() const { return isLockedAfterCompletion(Clock::now()); }

@@ -1,6 +1,7 @@
 #include "models/order_item.h"
 
 #include "models/json_read.h"
+#include "models/line_time.h"
 
 namespace talvorin {
 
@@ -31,11 +32,9 @@ ReadResult<OrderItem> OrderItem::fromJson(const Json& json) {
         line.selectedOptions = std::move(map);
     }
 
-    const auto idText = textOf(member(json, "id"));
+    line.id = textOf(member(json, "id")).value_or(QString());
     line.createdAt = dateOf(member(json, "createdAt"));
-    if (!line.createdAt && idText)
-        line.createdAt = stampFromLineId(*idText);
-    line.id = idText.value_or(QString());
+    line.createdAt = lineOrderedAt(line);
     line.status = statusOf(member(json, "status"));
     line.finishedAt = dateOf(member(json, "finishedAt"));
     line.operatorName = textOf(member(json, "operator"));

@@ -31,7 +31,7 @@ struct OrderItem {
     /// on the lines it builds itself.
     bool isDeducted = false;
     /// When the line was ordered: "createdAt", else the millisecond stamp at
-    /// the end of the id (stampFromLineId).
+    /// the end of the id (read by lineOrderedAt, models/line_time.h).
     std::optional<DateTime> createdAt;
 
     /// Lenient reading. "isTakeaway" missing or null falls back

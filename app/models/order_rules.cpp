@@ -1,10 +1,11 @@
 // Order: its rules (takeaway, buffet, prices, effective
-// status, first dish time, completion lock).
+// status, first dish time, last known time, completion lock).
 #include "models/order.h"
 
 #include "models/buffet.h"
 #include "models/json_read.h"
 #include "models/line_pricing.h"
+#include "models/line_time.h"
 #include "models/money.h"
 
 #include <algorithm>
@@ -86,15 +87,17 @@ std::optional<DateTime> Order::earliestItemTime() const {
         return createdAt;
     std::optional<DateTime> earliest;
     for (const auto& line : items) {
-        std::optional<DateTime> t = line.createdAt;
-        if (!t)
-            t = jsonread::stampFromLineId(line.id);
+        std::optional<DateTime> t = lineOrderedAt(line);
         if (!t)
             t = createdAt;
         if (t && (!earliest || t->isBefore(*earliest)))
             earliest = t;
     }
     return earliest ? earliest : createdAt;
+}
+
+std::optional<DateTime> Order::lastKnownTime() const {
+    return updatedAt ? updatedAt : reservationTime ? reservationTime : createdAt;
 }
 
 bool Order::isLockedAfterCompletion(const DateTime& now) const {
@@ -110,7 +113,7 @@ bool Order::isLockedAfterCompletion(const DateTime& now) const {
             reference = line.finishedAt;
     }
     if (!reference)
-        reference = updatedAt ? updatedAt : reservationTime ? reservationTime : createdAt;
+        reference = lastKnownTime();
     if (!reference)
         return false;
     return now.difference(*reference) > Duration::hours(72);

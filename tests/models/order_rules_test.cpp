@@ -1,6 +1,7 @@
 // The order and line rules.
 #include "models/buffet.h"
 #include "models/line_pricing.h"
+#include "models/line_time.h"
 #include "models/order.h"
 
 #include "test_json.h"
@@ -237,6 +238,100 @@ TEST(EarliestItemTime, LinesThenIdStampThenOrder) {
     EXPECT_EQ(noTimes.earliestItemTime(), std::nullopt);
     Order empty;
     EXPECT_EQ(empty.earliestItemTime(), std::nullopt);
+}
+
+TEST(LineTimes, OwnTimeAndCardTimeDifferOnlyWhereTheIdStampMeetsACreationTime) {
+    const DateTime now = DateTime::local(2025, 3, 10, 12);
+    const DateTime created = DateTime::local(2025, 3, 10, 11, 30);
+    const DateTime stamp = DateTime::fromMillisecondsSinceEpoch(1740800000000LL);
+    const DateTime orderCreated = DateTime::local(2025, 3, 10, 11);
+    const DateTime sibling = DateTime::local(2025, 3, 10, 10, 45);
+    struct Case {
+        const char* guards;
+        const char* id;
+        std::optional<DateTime> createdAt;
+        std::optional<DateTime> siblingTime; // another line of the order, when there is one
+        std::optional<DateTime> orderCreatedAt;
+        std::optional<DateTime> ownTime;
+        DateTime cardTime;
+    } cases[] = {
+        {"createdAt alone", "a", created, std::nullopt, orderCreated, created, created},
+        {"a stamp wins on the card, createdAt stays the line's own", "x-1740800000000", created,
+         std::nullopt, orderCreated, created, stamp},
+        {"a stamp without createdAt", "x-1740800000000", std::nullopt, std::nullopt, orderCreated,
+         stamp, stamp},
+        {"the stamp bound itself is no stamp", "x-1600000000000", std::nullopt, std::nullopt,
+         orderCreated, std::nullopt, orderCreated},
+        {"no time of its own: the order's first dish", "b", std::nullopt, sibling, orderCreated,
+         std::nullopt, sibling},
+        {"no time anywhere but the order's creation", "b", std::nullopt, std::nullopt, orderCreated,
+         std::nullopt, orderCreated},
+        {"no time at all: now", "b", std::nullopt, std::nullopt, std::nullopt, std::nullopt, now},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guards);
+        OrderItem l = line(menuItem("1", 100));
+        l.id = QString::fromLatin1(c.id);
+        l.createdAt = c.createdAt;
+        Order o;
+        o.createdAt = c.orderCreatedAt;
+        if (c.siblingTime) {
+            OrderItem other = line(menuItem("2", 100));
+            other.createdAt = c.siblingTime;
+            o.items.append(other);
+        }
+        o.items.append(l);
+        EXPECT_EQ(lineOrderedAt(l), c.ownTime);
+        LineCardTimes times(o, now);
+        EXPECT_EQ(times.of(l), c.cardTime);
+        EXPECT_EQ(times.of(l), c.cardTime) << "asked again, the same";
+    }
+}
+
+TEST(LineTimes, ReadingALineKeepsItsOwnTime) {
+    // Reading fills createdAt from the id stamp only when "createdAt" gives no date.
+    const struct {
+        const char* json;
+        std::optional<std::int64_t> ms;
+    } cases[] = {
+        {R"({"id":"x-1740800000000","createdAt":"2025-03-01T04:00:00Z"})", 1740801600000LL},
+        {R"({"id":"x-1740800000000","createdAt":"soon"})", 1740800000000LL},
+        {R"({"id":"x-1740800000000"})", 1740800000000LL},
+        {R"({"id":"1740800000000"})", std::nullopt},
+        {R"({"createdAt":null})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto json = nlohmann::ordered_json::parse(c.json);
+        json["menuItem"] = test::minimalMenuItemJson();
+        auto read = OrderItem::fromJson(json);
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        EXPECT_EQ(read->createdAt ? std::optional(read->createdAt->millisecondsSinceEpoch())
+                                  : std::nullopt,
+                  c.ms);
+        EXPECT_EQ(read->createdAt, lineOrderedAt(*read)) << "the own time of what was read";
+    }
+}
+
+TEST(LastKnownTime, UpdateThenReservationThenCreation) {
+    const DateTime updated = DateTime::local(2025, 3, 10, 12);
+    const DateTime reserved = DateTime::local(2025, 3, 11, 19);
+    const DateTime created = DateTime::local(2025, 3, 9, 18);
+    const struct {
+        std::optional<DateTime> updatedAt, reservationTime, createdAt, expected;
+    } cases[] = {
+        {updated, reserved, created, updated},
+        {std::nullopt, reserved, created, reserved},
+        {std::nullopt, std::nullopt, created, created},
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Order o;
+        o.updatedAt = c.updatedAt;
+        o.reservationTime = c.reservationTime;
+        o.createdAt = c.createdAt;
+        EXPECT_EQ(o.lastKnownTime(), c.expected);
+    }
 }
 
 TEST(CompletionLock, MoreThan72Hours) {

@@ -44,11 +44,10 @@ bool Filter::passes(const Order& order) const {
     const bool closed = order.status == OrderStatus::completed ||
                         order.status == OrderStatus::expired ||
                         order.status == OrderStatus::cancelled;
-    if (!closed && order.reservationTime && order.reservationTime->isAfter(now.add(kReservationHorizon)))
+    if (!closed && order.reservationTime &&
+        order.reservationTime->isAfter(now.add(kReservationHorizon)))
         return false;
-    const std::optional<DateTime>& reference =
-        order.updatedAt ? order.updatedAt
-                        : (order.reservationTime ? order.reservationTime : order.createdAt);
+    const std::optional<DateTime> reference = order.lastKnownTime();
     if (reference && reference->isBefore(now.subtract(kListedFor)))
         return false;
     return true;

@@ -203,9 +203,7 @@ int historyBadgeCount(const QList<Order>& orders, const std::optional<HistoryTab
         if (order.status == OrderStatus::completed || order.status == OrderStatus::expired ||
             order.status == OrderStatus::cancelled)
             continue;
-        const std::optional<DateTime>& reference =
-            order.updatedAt ? order.updatedAt
-                            : (order.reservationTime ? order.reservationTime : order.createdAt);
+        const std::optional<DateTime> reference = order.lastKnownTime();
         if (reference && reference->isBefore(oldest))
             continue;
         if (order.reservationTime && order.reservationTime->isAfter(latestReservation))

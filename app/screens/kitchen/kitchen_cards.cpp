@@ -1,7 +1,7 @@
 #include "screens/kitchen/kitchen_cards.h"
 
 #include "generated/app_localizations.h"
-#include "models/json_read.h"
+#include "models/line_time.h"
 
 #include <QSet>
 
@@ -69,20 +69,6 @@ bool showsLine(const OrderItem& line, const QString& role, const DateTime& now) 
         now.difference(*line.finishedAt).inSeconds() >= kFinishedVisibleSeconds)
         return false;
     return true;
-}
-
-/// The line's time: its creation time, else the order's first line time,
-/// else the order's creation, else now; a millisecond stamp at the end of
-/// the line id wins over all of them.
-DateTime lineTime(const OrderItem& line, const std::optional<DateTime>& orderEarliest,
-                  const Order& order, const DateTime& now) {
-    DateTime time = line.createdAt    ? *line.createdAt
-                    : orderEarliest   ? *orderEarliest
-                    : order.createdAt ? *order.createdAt
-                                      : now;
-    if (const auto stamp = jsonread::stampFromLineId(line.id))
-        time = *stamp;
-    return time;
 }
 
 void joinNote(KitchenDishGroup& card, const std::optional<QString>& message) {
@@ -173,13 +159,11 @@ std::vector<KitchenDishGroup> buildCards(const QList<Order>& orders, const QStri
             continue;
         if (order.reservationTime && order.reservationTime->isAfter(reservationLimit))
             continue;
-        std::optional<std::optional<DateTime>> earliest; // computed once per order, when needed
+        LineCardTimes lineTimes(order, now);
         for (const OrderItem& line : order.items) {
             if (!showsLine(line, role, now))
                 continue;
-            if (!line.createdAt && !earliest)
-                earliest = order.earliestItemTime();
-            const DateTime time = lineTime(line, earliest ? *earliest : std::nullopt, order, now);
+            const DateTime time = lineTimes.of(line);
             const bool takeaway = line.isTakeaway || order.tableId == kTakeawayTable;
             const QString key = partyKey(order, takeaway) + kSep + line.menuItem.id + kSep +
                                 orderStatusName(line.status) + kSep +
