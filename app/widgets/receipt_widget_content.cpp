@@ -330,8 +330,10 @@ Content buildContent(const ReceiptRequest& request) {
         row.isAdjustment = g.item.isAdjustmentItem();
         const MenuItem& menu = g.item.menuItem;
         row.name = menu.getName(code, lang.scriptCode);
-        if (g.item.isTakeaway)
-            row.name += QStringLiteral(" [") + takeawayWord + QLatin1Char(']');
+        if (g.item.isTakeaway) {
+            row.takeawayTag = QLatin1Char('[') + takeawayWord + QLatin1Char(']');
+            row.name += QLatin1Char(' ') + row.takeawayTag;
+        }
         const QString times = QStringLiteral(" x") + QString::number(g.count);
         if (showCounts) {
             row.countText = QStringLiteral("x") + QString::number(g.count);

@@ -35,6 +35,9 @@ struct Row {
     bool isAdjustment = false;
     /// Display name in the ticket language, with " [Takeaway]" for a takeaway line.
     QString name;
+    /// "[Takeaway]" on a takeaway line (the end of `name`), else empty; the
+    /// layout keeps it in one piece.
+    QString takeawayTag;
     /// "x2": on kitchen tickets and takeaway bills (then no prices are shown).
     QString countText;
     /// Dine-in bills: the list price struck through when the line is charged

@@ -45,6 +45,22 @@ struct Span {
     Style style;
 };
 
+// The text with no line break inside it: word joiners between its
+// characters, no-break spaces for its blanks. A line can still break before
+// or after it.
+QString unbreakable(const QString& text) {
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool continues = c.isLowSurrogate(); // second half of one character
+        if (i > 0 && !continues)
+            out += QChar(0x2060); // word joiner
+        out += c == QLatin1Char(' ') ? QChar(0x00A0) : c;
+    }
+    return out;
+}
+
 struct Placed {
     qreal height = 0;
     qreal ascent = 0;       // of the first line
@@ -106,6 +122,41 @@ public:
         const Placed placed = layOut(*layout, w);
         out_.texts_.push_back({std::move(layout), QPointF(x, top)});
         return placed;
+    }
+
+    /// The largest size from the span's own down to `smallestShare` of it at
+    /// which the span fits on one line of `w`; its own size when none does.
+    int sizeToFit(Span span, qreal w, qreal smallestShare) const {
+        const int own = span.style.size;
+        const int smallest = int(std::ceil(own * smallestShare));
+        for (int size = own; size >= smallest; --size) {
+            span.style.size = size;
+            if (naturalWidth({span}) <= w)
+                return size;
+        }
+        return own;
+    }
+
+    /// A phrase that must stay in one piece within `w`: unbreakable, made
+    /// smaller (down to 70 % of its size) when it is wider than `w` at its
+    /// own size; only a phrase too wide even then may break.
+    Span phrase(const Span& span, qreal w) const {
+        Span whole{unbreakable(span.text), span.style};
+        whole.style.size = sizeToFit(whole, w, 0.7);
+        if (naturalWidth({whole}) > w)
+            return span;
+        return whole;
+    }
+
+    /// A label and its value: on one line when they fit, otherwise the value
+    /// starts a line of its own; the value never breaks in the middle.
+    void labelled(const Span& label, const Span& value, qreal indent = 0) {
+        const QString head = label.text.trimmed();
+        const QString tail = label.text.mid(head.size()); // the blank after the colon
+        Span l{unbreakable(head) + tail, label.style};
+        if (tail.isEmpty())
+            l.text += QLatin1Char(' ');
+        flow({l, phrase(value, width() - indent)}, Qt::AlignLeft, indent);
     }
 
     /// The width the spans take on one line.
@@ -232,13 +283,29 @@ void lineRow(Builder& b, const Row& row, bool kitchen, bool takeawayBill) {
     qreal columnWidth = 0;
     for (const auto& spans : column)
         columnWidth = std::max(columnWidth, std::ceil(b.naturalWidth(spans)));
-    const qreal gap = 8;
+    // A count in large bold type needs more air than a price: the name's
+    // last glyph must never seem to run into it.
+    const qreal gap = kitchen || takeawayBill ? 16 : 8;
     const qreal nameWidth = std::max<qreal>(b.width() - gap - columnWidth, 1);
 
+    // The takeaway tag stays in one piece, and does not break a name that
+    // fits on its line: after the name when both fit, else on a line of its
+    // own; after a long name that wraps anyway, where its last line has room.
+    // A dish name only a little too wide for its line is set a little
+    // smaller rather than leaving its last character alone on the next line.
+    Style nameStyle = bold(kitchen ? 31 : 24);
+    const bool tagged = !row.takeawayTag.isEmpty() && row.name.endsWith(row.takeawayTag);
+    const QString dish = tagged ? row.name.chopped(row.takeawayTag.size()).trimmed() : row.name;
+    nameStyle.size = b.sizeToFit({dish, nameStyle}, nameWidth, 0.9);
+    QList<Span> name{{row.name, nameStyle}};
+    if (tagged) {
+        const bool together = b.naturalWidth(name) <= nameWidth;
+        const bool dishFits = b.naturalWidth({{dish, nameStyle}}) <= nameWidth;
+        const QChar between = !together && dishFits ? QLatin1Char('\n') : QLatin1Char(' ');
+        name = {{dish + between, nameStyle}, b.phrase({row.takeawayTag, nameStyle}, nameWidth)};
+    }
     const qreal top = b.y;
-    const qreal nameHeight =
-        b.place({{row.name, bold(kitchen ? 31 : 24)}}, b.left, nameWidth, top, Qt::AlignLeft)
-            .height;
+    const qreal nameHeight = b.place(name, b.left, nameWidth, top, Qt::AlignLeft).height;
     qreal columnBottom = top;
     for (const auto& spans : column)
         columnBottom +=
@@ -283,7 +350,7 @@ void buildBill(Builder& b, const Content& c) {
         b.space(4 + 2);
         Style wish = bold(23);
         wish.color = c.cutleryIsNo ? kDarkGrey : kBlack;
-        b.flow({{c.cutlery->label, bold(22)}, {c.cutlery->value, wish}});
+        b.labelled({c.cutlery->label, bold(22)}, {c.cutlery->value, wish});
         b.space(2);
     }
     b.flow({{c.orderNumber.label, bold(22)}, {c.orderNumber.value, regular(29)}}, Qt::AlignHCenter);
@@ -328,7 +395,7 @@ void buildKitchenTicket(Builder& b, const Content& c) {
         b.space(4);
     }
     if (c.cutlery) {
-        b.flow({{c.cutlery->label, bold(26)}, {c.cutlery->value, bold(26)}});
+        b.labelled({c.cutlery->label, bold(26)}, {c.cutlery->value, bold(26)});
         b.rule(1);
     }
     if (c.emptyNotice) {
@@ -400,13 +467,21 @@ void Layout::paint(QPainter& painter) const {
 std::vector<Layout::PlacedText> Layout::placedTexts() const {
     std::vector<PlacedText> out;
     out.reserve(texts_.size());
+    const auto printed = [](QString text) {
+        text.remove(QChar(0x2060));
+        text.replace(QChar(0x00A0), QLatin1Char(' '));
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        return text;
+    };
     for (const Text& t : texts_) {
         QRectF bounds;
+        QStringList lines;
         for (int i = 0; i < t.layout->lineCount(); ++i) {
             const QTextLine line = t.layout->lineAt(i);
             bounds |= line.naturalTextRect();
+            lines << printed(t.layout->text().mid(line.textStart(), line.textLength())).trimmed();
         }
-        out.push_back({t.layout->text(), bounds.translated(t.position)});
+        out.push_back({printed(t.layout->text()), bounds.translated(t.position), lines});
     }
     return out;
 }

@@ -39,9 +39,12 @@ public:
     void paint(QPainter& painter) const;
 
     /// Where the texts went, for tests that check placement without pixels.
+    /// Texts as printed: without the joiners that keep phrases together,
+    /// blanks as blanks.
     struct PlacedText {
         QString text;
-        QRectF bounds; // of the laid-out lines
+        QRectF bounds;     // of the laid-out lines
+        QStringList lines; // the text of each line, top to bottom
     };
     std::vector<PlacedText> placedTexts() const;
 

@@ -5,6 +5,10 @@
 
 #include "platform/clock.h"
 #include "widgets/receipt_widget.h"
+#include "widgets/receipt_widget_content.h"
+#include "widgets/receipt_widget_layout.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +91,93 @@ TEST_P(ReceiptGolden, EveryTextStaysOnThePaper) {
         EXPECT_LE(placed.bounds.right(), 384 - 6 + 0.5);
         EXPECT_GE(placed.bounds.top(), 0);
         EXPECT_LE(placed.bounds.bottom(), layout.size().height());
+    }
+}
+
+// --- Lines that must stay readable --------------------------------------------
+
+class ReceiptLayout : public ::testing::Test {
+protected:
+    static std::vector<receipt::Layout::PlacedText> placed(const ReceiptRequest& r) {
+        ReceiptWidget widget(r);
+        return widget.ticketLayout().placedTexts();
+    }
+    // The printed block that holds `text`, and whether one of its lines
+    // holds all of it.
+    static bool onOneLine(const std::vector<receipt::Layout::PlacedText>& texts,
+                          const QString& text) {
+        for (const auto& t : texts) {
+            if (!t.text.contains(text))
+                continue;
+            for (const QString& line : t.lines)
+                if (line.contains(text))
+                    return true;
+            ADD_FAILURE() << "broken across lines: " << t.lines.join(" | ").toStdString();
+            return false;
+        }
+        ADD_FAILURE() << "not printed: " << text.toStdString();
+        return false;
+    }
+};
+
+TEST_F(ReceiptLayout, TheTakeawayTagStaysWholeAndTheCountStandsClearOfTheName) {
+    const MenuItem shortDish = gyoza();
+    const MenuItem longDish =
+        dish("105", 1280,
+             names("Special Soy Ramen with Extra Chashu", "特製醤油ラーメン",
+                   "招牌酱油叉烧拉面加蛋", "招牌醬油叉燒拉麵加蛋", "특제 간장 차슈 라멘 곱빼기"));
+    const MenuItem longerDish = dish(
+        "106", 1680,
+        names("Tempura of Prawns and Seasonal Vegetables", "海老と季節野菜の天ぷら盛り合わせ",
+              "鲜虾时令蔬菜天妇罗拼盘", "鮮蝦時令蔬菜天婦羅拼盤", "새우와 제철 채소 튀김 모둠"));
+    for (const char* lang : {"en", "ja", "zh", "ko"}) {
+        for (bool kitchen : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << lang << (kitchen ? " kitchen ticket" : " takeaway bill"));
+            Order o;
+            o.id = "88";
+            o.tableId = kitchen ? "5" : "takeaway";
+            o.createdAt = DateTime::local(2025, 3, 1, 18, 30);
+            o.items = {line(shortDish, {}, true), line(longDish, {}, true),
+                       line(longerDish, {}, true)};
+            ReceiptRequest r = bill(o, lang);
+            r.isKitchen = kitchen;
+            const receipt::Content content = receipt::buildContent(r);
+            const auto texts = placed(r);
+            for (const auto& row : content.rows)
+                EXPECT_TRUE(onOneLine(texts, row.takeawayTag)) << row.name.toStdString();
+            static const QRegularExpression count(QStringLiteral("^x\\d+$"));
+            for (const auto& c : texts) {
+                if (!count.match(c.text).hasMatch())
+                    continue;
+                for (const auto& other : texts) {
+                    if (&other == &c || other.bounds.bottom() <= c.bounds.top() ||
+                        other.bounds.top() >= c.bounds.bottom())
+                        continue;
+                    EXPECT_LE(other.bounds.right() + 12, c.bounds.left())
+                        << other.text.toStdString() << " runs into " << c.text.toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ReceiptLayout, TheCutleryWishIsNeverBrokenInsideItsPhrase) {
+    for (const char* lang : {"en", "ja", "zh", "ko"}) {
+        for (bool kitchen : {true, false}) {
+            for (bool wanted : {true, false}) {
+                SCOPED_TRACE(testing::Message() << lang << (kitchen ? " kitchen" : " bill")
+                                                << (wanted ? " with" : " without") << " cutlery");
+                Order o = platformTakeawayOrder();
+                o.metadata = wanted ? QStringLiteral(R"({"needCutlery":true})")
+                                    : QStringLiteral(R"({"needCutlery":false})");
+                ReceiptRequest r = bill(o, lang);
+                r.isKitchen = kitchen;
+                const receipt::Content content = receipt::buildContent(r);
+                ASSERT_TRUE(content.cutlery);
+                EXPECT_TRUE(onOneLine(placed(r), content.cutlery->value));
+            }
+        }
     }
 }
 
