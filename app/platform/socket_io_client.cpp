@@ -161,7 +161,10 @@ void SocketIoClient::startAttempt() {
 void SocketIoClient::teardownTransport() {
     pingTimer_->stop();
     connectTimer_->stop();
-    if (QWebSocket* ws = ws_.data(); ws && ws->state() == QAbstractSocket::ConnectedState) {
+    // Whatever state the socket is in (still resolving, connecting, waiting
+    // for the handshake, open), it goes: a refused or timed-out attempt
+    // must not leave its socket, or its connection, behind.
+    if (QWebSocket* ws = ws_.data()) {
         ws_.clear();
         QObject::disconnect(ws, nullptr, this, nullptr);
         ws->abort();

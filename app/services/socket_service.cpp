@@ -72,6 +72,7 @@ void SocketService::connect() {
         return;
     initCustomerId();
     resolveBaseUrl();
+    loadOutbox();
     // The client uses the WebSocket transport only, never long-polling; it
     // opens on its own event-loop turn, so the listeners registered below are
     // in place before anything can arrive.

@@ -8,6 +8,7 @@
 #include "platform/app_locale.h"
 #include "platform/date_time.h"
 #include "platform/socket_io_client.h"
+#include "services/order_outbox.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +29,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+class QTimer;
 
 namespace talvorin {
 
@@ -271,11 +275,15 @@ public:
     bool isChildTable(const QString& tableId) const;
     /// The master of a child table (one level deep), else the id itself.
     QString getMasterTableId(const QString& tableId) const;
-    /// Links each child (other than the master) to the master, at once and
-    /// locally; "link_tables" is sent only while connected.
-    void linkTables(const QString& masterTableId, const QStringList& childTableIds);
-    void unlinkTables(const QStringList& childTableIds);
-    void unlinkMasterTable(const QString& masterTableId);
+    /// Links each child (other than the master) to the master and sends
+    /// "link_tables". Only while connected: otherwise nothing changes and the
+    /// result is false, for the caller to show (a change made only here would
+    /// be undone by the store's next broadcast).
+    bool linkTables(const QString& masterTableId, const QStringList& childTableIds);
+    /// The same for "unlink_tables".
+    bool unlinkTables(const QStringList& childTableIds);
+    /// The same for "unlink_master_table".
+    bool unlinkMasterTable(const QString& masterTableId);
     /// The connection service's own takeaway-table test: trimmed and
     /// lower-cased the id begins with "takeaway", or it contains "外卖" or
     /// "外带".
@@ -337,18 +345,58 @@ public:
 
     // ---- placing and appending orders ---------------------------------------
 
-    /// Prices the lines (buffet rule) and sends "place_order" (socket-exists
-    /// guard); the order arrives with the store's broadcast. Before the
-    /// socket exists the order is made locally ("local_<ms>") instead.
-    void placeOrder(const QList<CartLine>& lines, const QString& tableId,
-                    const std::optional<QString>& customerName = std::nullopt,
-                    const std::optional<int>& needSeats = std::nullopt,
-                    const PlaceOrderDetails& details = {});
-    /// Sends "append_to_order" with the appended lines' total (socket-exists
-    /// guard). Before the socket exists the lines join the stored order
-    /// locally; an unknown order then changes nothing.
-    void appendToOrder(const QString& orderId, const QList<CartLine>& lines,
-                       const std::optional<QString>& message = std::nullopt);
+    // Delivery: a placed order or appended lines go into the order outbox
+    // (a file in the terminal's data folder) and stay there until the store
+    // shows them back ("order_confirmed", "order_received", an
+    // "initial_orders" that holds them, or its recent orders) or answers
+    // "order_error". They are written to the connection only while the
+    // server has accepted it. After every reconnection, and after a restart
+    // of the terminal, what may have been lost on the way is settled against
+    // the store's orders first (its next "initial_orders", else the recent
+    // orders from the oldest pending one on, asked for with
+    // "fetch_recent_orders"); what the store lacks is sent again, once, in
+    // the original order. The terminal knows its own orders by what it
+    // wrote: its customer id and the lines' creation times, which it keeps
+    // distinct to the microsecond (orderHoldsEntry()).
+    //
+    // The ticket that placeOrder() and appendToOrder() return names the
+    // reports on orderDeliveryStream: "unconfirmed" once the confirmation
+    // time-out has passed without an answer, then "confirmed" or "refused".
+    // A store error names no order: it settles the oldest one still waiting
+    // for an answer on the current connection.
+
+    /// Prices the lines (buffet rule) and hands "place_order" to the outbox;
+    /// the order arrives with the store's broadcast. Before the socket
+    /// exists the order is made locally ("local_<ms>") instead and is
+    /// reported confirmed at once (the store never hears of it). Returns the
+    /// delivery ticket.
+    QString placeOrder(const QList<CartLine>& lines, const QString& tableId,
+                       const std::optional<QString>& customerName = std::nullopt,
+                       const std::optional<int>& needSeats = std::nullopt,
+                       const PlaceOrderDetails& details = {});
+    /// Hands "append_to_order" with the appended lines' total to the outbox.
+    /// Before the socket exists the lines join the stored order locally (an
+    /// unknown order then changes nothing) and are reported confirmed.
+    /// Returns the delivery ticket.
+    QString appendToOrder(const QString& orderId, const QList<CartLine>& lines,
+                          const std::optional<QString>& message = std::nullopt);
+
+    /// What the store has not shown back yet, in the order it was handed over.
+    const std::vector<OutboxEntry>& pendingOrders() const { return outbox_.entries(); }
+    /// The delivery of a ticket is still open (sent or unconfirmed).
+    bool isOrderPending(const QString& ticket) const;
+    static constexpr std::chrono::milliseconds kDefaultOrderConfirmTimeout{15000};
+    /// After how long without an answer an order is reported unconfirmed.
+    void setOrderConfirmTimeout(std::chrono::milliseconds timeout) {
+        orderConfirmTimeout_ = timeout;
+    }
+    static constexpr std::chrono::milliseconds kDefaultSettleListWait{3000};
+    /// How long the settling after a reconnection waits for the store's
+    /// "initial_orders" before it asks for the recent orders.
+    void setSettleListWait(std::chrono::milliseconds wait) { settleListWait_ = wait; }
+    /// Settling has found out what the store has, and nothing waits to be
+    /// written to the connection.
+    bool isOutboxSettled() const;
 
     // ---- order commands --------------------------------------------------------
     // Optimistic: the stored order changes and listeners are notified first,
@@ -366,7 +414,8 @@ public:
                      StatusCallback done = {});
     /// How long deleteItems() waits for its answer (8 s).
     void setDeleteItemsTimeout(std::chrono::milliseconds timeout) { deleteItemsTimeout_ = timeout; }
-    /// Paid; completed as well when every line is exactly ready.
+    /// Paid; when every line is exactly ready it is also completed, or, for
+    /// a takeaway order, ready (waiting for pickup).
     void markAsPaid(const QString& orderId);
     void deleteOrder(const QString& orderId);
     /// Marks the order completed.
@@ -519,6 +568,9 @@ Q_SIGNALS:
     void orderErrorStream(const QString& message);
     void remotePrintRequestStream(const talvorin::RemotePrintRequest& request);
     void remotePrintFeedbackStream(const QString& message);
+    /// The steps of an order's delivery (see placeOrder()), for the screen
+    /// that holds the ticket; other screens ignore it.
+    void orderDeliveryStream(const talvorin::OrderDeliveryReport& report);
 
 protected:
     // ---- the two guards every command uses ---------------------------------
@@ -629,7 +681,10 @@ private:
     void onPartialStatusUpdate(const Json& object, qsizetype at);
 
     // socket_service_place_order.cpp
-    Json lineObject(const CartLine& line, bool buffetPricing, const QStringList& freeIds) const;
+    Json lineObject(const CartLine& line, const DateTime& createdAt, bool buffetPricing,
+                    const QStringList& freeIds) const;
+    Json lineObjects(const QList<CartLine>& lines, bool buffetPricing, const QStringList& freeIds);
+    QString reportLocalDelivery(const Order* order);
     OrderItem localLine(const CartLine& line, const QString& id, bool buffetPricing,
                         const QStringList& freeIds, const DateTime& now) const;
     void placeLocalOrder(const QList<CartLine>& lines, const QString& tableId,
@@ -652,6 +707,25 @@ private:
         bool cancelled = false; // the deletion left no line and cancelled the order
     };
     void restoreRemovedLines(const QString& orderId, const RemovedLines& removed);
+
+    // socket_service_outbox.cpp
+    QString enqueueOrder(const char* event, Json payload,
+                         const std::optional<DateTime>& targetCreatedAt);
+    void loadOutbox();
+    void saveOutbox();
+    bool flushOutbox();
+    void outboxConnected();
+    void startSettling(quint64 attempt);
+    void settleAgainstRecentOrders(quint64 attempt, bool haveList);
+    void finishSettling();
+    void outboxConnectionLost();
+    void settleFromOrderList();
+    void settleHeld(const QList<Order>& orders);
+    void settleHeldBy(const Order& order);
+    void settleEntry(OrderDeliveryReport report);
+    void refuseOldestInFlight(const QString& message);
+    void armConfirmTimer();
+    void reportUnconfirmed();
 
     // socket_service_admin.cpp
     Json menuItemPayload(const MenuItem& item) const;
@@ -758,6 +832,26 @@ private:
     std::optional<QString> printerNodeName_;
     bool isPrinterNode_ = false;
     QList<OnlinePrinterDevice> onlinePrinters_;
+
+    /// Orders and lines the store has not shown back yet.
+    OrderOutbox outbox_;
+    /// Counts the accepted connections of this run.
+    quint64 connectionSerial_ = 0;
+    /// After a connection: what may have been lost is being looked for in
+    /// the store's orders; nothing from the outbox is written meanwhile.
+    bool settling_ = false;
+    /// Settling waits for the store's "initial_orders".
+    bool awaitingOrderList_ = false;
+    /// Bumped whenever a settling starts or ends, so a late answer of an
+    /// earlier one changes nothing.
+    quint64 settleAttempt_ = 0;
+    QTimer* confirmTimer_ = nullptr;
+    /// The last entries settled by an "order_error" (which names no order):
+    /// should the store show one of them after all, it is reported
+    /// confirmed.
+    std::deque<OutboxEntry> recentlyRefused_;
+    std::chrono::milliseconds orderConfirmTimeout_ = kDefaultOrderConfirmTimeout;
+    std::chrono::milliseconds settleListWait_ = kDefaultSettleListWait;
 
     SocketIoClient::Options clientOptions_;
     bool disposed_ = false;

@@ -22,6 +22,7 @@ QString firstArgumentText(const SocketIoClient::Json& args) {
 void SocketService::onConnect() {
     debugLine(QStringLiteral("Connected to socket server"));
     resendAfterConnection(false);
+    outboxConnected();
 }
 
 void SocketService::onReconnect(const Json& args) {
@@ -36,6 +37,7 @@ void SocketService::onDisconnect(const Json& args) {
     // The state stays as it was; fresh content comes with the server's next
     // events.
     debugLine(QStringLiteral("Socket disconnected: ") + firstArgumentText(args));
+    outboxConnectionLost();
 }
 
 void SocketService::onConnectError(const Json& args) {

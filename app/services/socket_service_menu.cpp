@@ -182,11 +182,14 @@ void SocketService::onActiveServiceCalls(const Json& payload) {
     calls.reserve(static_cast<qsizetype>(payload.size()));
     std::size_t index = 0;
     for (const Json& element : payload) {
+        // One unreadable call must not clear the staff's banner: it is left
+        // out and the others come in.
         auto call = ServiceCall::fromJson(element);
-        if (!call.ok())
-            throw std::runtime_error("[" + std::to_string(index) + "] " +
-                                     call.error().toStdString());
-        calls.append(std::move(call).value());
+        if (call.ok())
+            calls.append(std::move(call).value());
+        else
+            debugLine(QStringLiteral("Error parsing active_service_calls: call ") +
+                      QString::number(index) + QStringLiteral(" skipped: ") + call.error());
         ++index;
     }
     serviceCalls_ = std::move(calls);

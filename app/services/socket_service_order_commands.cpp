@@ -1,5 +1,6 @@
 // The staff stations' order commands: optimistic local changes, then one
 // event each; only line deletion waits for an answer.
+#include "models/order_merge.h"
 #include "platform/clock.h"
 #include "services/socket_service.h"
 #include "services/socket_service_pending.h"
@@ -129,8 +130,10 @@ void SocketService::markAsPaid(const QString& orderId) {
         order->isPaid = true;
         order->updatedAt = Clock::now();
         order->operatorName = operatorName_;
+        // A paid takeaway order whose dishes are done waits for pickup:
+        // only completing it makes it completed.
         if (allReady)
-            order->status = OrderStatus::completed;
+            order->status = ordermerge::finishedStatus(*order);
         order->newItems.reset();
         notifyListeners();
     }

@@ -60,6 +60,7 @@ void SocketService::onInitialOrders(const Json& payload) {
     for (const Order& order : std::as_const(orders_))
         updateDishTimesFromOrder(order);
     notifyListeners();
+    settleFromOrderList();
 }
 
 void SocketService::onOrderReceived(const Json& payload) {
@@ -69,6 +70,7 @@ void SocketService::onOrderReceived(const Json& payload) {
     const Order& order = orders_[merged.index];
     announceReceivedOrder(order, merged.isNew);
     addToStream(&SocketService::orderReceivedStream, order);
+    settleHeldBy(order);
     notifyListeners();
 }
 
@@ -79,6 +81,7 @@ void SocketService::onOrderConfirmed(const Json& payload) {
     const Order& order = orders_[merged.index];
     addToStream(&SocketService::orderConfirmedStream, order);
     addToStream(&SocketService::orderReceivedStream, order);
+    settleHeldBy(order);
     notifyListeners();
 }
 
@@ -92,6 +95,7 @@ void SocketService::onOrderError(const Json& payload) {
         text = QString::fromStdString(message->get<std::string>());
     }
     addToStream(&SocketService::orderErrorStream, text);
+    refuseOldestInFlight(text);
 }
 
 void SocketService::onOrderStatusUpdated(const Json& payload) {

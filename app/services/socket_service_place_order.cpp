@@ -2,8 +2,11 @@
 // the store, and the local orders made while no socket exists.
 #include "models/buffet.h"
 #include "models/line_pricing.h"
+#include "models/order_merge.h"
 #include "platform/clock.h"
 #include "services/socket_service.h"
+
+#include <QUuid>
 
 namespace talvorin {
 
@@ -46,8 +49,8 @@ std::string timeText(const CartLine::Time& time) {
 
 } // namespace
 
-Json SocketService::lineObject(const CartLine& line, bool buffetPricing,
-                               const QStringList& freeIds) const {
+Json SocketService::lineObject(const CartLine& line, const DateTime& createdAt,
+                               bool buffetPricing, const QStringList& freeIds) const {
     Json object = line.item.toJson();
     object.erase("createdAt"); // replaced by the line's own time below
     if (isFree(line.item, buffetPricing, freeIds)) {
@@ -65,9 +68,35 @@ Json SocketService::lineObject(const CartLine& line, bool buffetPricing,
     }
     if (line.finishedAt)
         object["finishedAt"] = timeText(*line.finishedAt);
-    const DateTime* created = line.createdAt ? std::get_if<DateTime>(&*line.createdAt) : nullptr;
-    object["createdAt"] = created ? created->toIso8601String() : Clock::now().toIso8601String();
+    object["createdAt"] = createdAt.toIso8601String();
     return object;
+}
+
+Json SocketService::lineObjects(const QList<CartLine>& lines, bool buffetPricing,
+                                const QStringList& freeIds) {
+    // Each line's time is the one the caller gave, else now; the terminal
+    // later knows its lines by these times, so no two of them are alike.
+    Json items = Json::array();
+    for (const CartLine& line : lines) {
+        const DateTime* given =
+            line.createdAt ? std::get_if<DateTime>(&*line.createdAt) : nullptr;
+        const DateTime createdAt = outbox_.uniqueLineTime(given ? *given : Clock::now());
+        items.push_back(lineObject(line, createdAt, buffetPricing, freeIds));
+    }
+    return items;
+}
+
+QString SocketService::reportLocalDelivery(const Order* order) {
+    // A local order is all there is: the store never hears of it, so
+    // nothing waits for an answer. Lines for an order that is not stored
+    // went nowhere.
+    OrderDeliveryReport report;
+    report.ticket = QStringLiteral("local-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    report.delivery = order ? OrderDelivery::confirmed : OrderDelivery::refused;
+    if (order)
+        report.order = *order;
+    addToStream(&SocketService::orderDeliveryStream, report);
+    return report.ticket;
 }
 
 OrderItem SocketService::localLine(const CartLine& line, const QString& id, bool buffetPricing,
@@ -99,19 +128,17 @@ OrderItem SocketService::localLine(const CartLine& line, const QString& id, bool
     return item;
 }
 
-void SocketService::placeOrder(const QList<CartLine>& lines, const QString& tableId,
-                               const std::optional<QString>& customerName,
-                               const std::optional<int>& needSeats,
-                               const PlaceOrderDetails& details) {
+QString SocketService::placeOrder(const QList<CartLine>& lines, const QString& tableId,
+                                  const std::optional<QString>& customerName,
+                                  const std::optional<int>& needSeats,
+                                  const PlaceOrderDetails& details) {
     if (!hasSocket()) {
         placeLocalOrder(lines, tableId, customerName, needSeats, details);
-        return;
+        return reportLocalDelivery(&orders_.constLast());
     }
     const QStringList freeIds = buffetItemIds();
     const bool buffetPricing = holdsPlan(lines);
-    Json items = Json::array();
-    for (const CartLine& line : lines)
-        items.push_back(lineObject(line, buffetPricing, freeIds));
+    Json items = lineObjects(lines, buffetPricing, freeIds);
 
     Json payload = Json::object();
     payload["items"] = std::move(items);
@@ -128,7 +155,7 @@ void SocketService::placeOrder(const QList<CartLine>& lines, const QString& tabl
         details.reservationTime ? Json(details.reservationTime->toUtc().toIso8601String()) : Json();
     payload["languageCode"] = textOrNull(details.languageCode);
     payload["scriptCode"] = textOrNull(details.scriptCode);
-    emitWhenSocketExists("place_order", payload);
+    return enqueueOrder("place_order", std::move(payload), std::nullopt);
 }
 
 void SocketService::placeLocalOrder(const QList<CartLine>& lines, const QString& tableId,
@@ -164,30 +191,31 @@ void SocketService::placeLocalOrder(const QList<CartLine>& lines, const QString&
     notifyListeners();
 }
 
-void SocketService::appendToOrder(const QString& orderId, const QList<CartLine>& lines,
-                                  const std::optional<QString>& message) {
+QString SocketService::appendToOrder(const QString& orderId, const QList<CartLine>& lines,
+                                     const std::optional<QString>& message) {
     if (!hasSocket()) {
         appendLocally(orderId, lines);
-        return;
+        const auto at = std::find_if(orders_.cbegin(), orders_.cend(),
+                                     [&](const Order& order) { return order.id == orderId; });
+        return reportLocalDelivery(at == orders_.cend() ? nullptr : &*at);
     }
     bool buffetPricing = holdsPlan(lines);
+    std::optional<DateTime> targetCreatedAt;
     for (const Order& order : orders_) {
         if (order.id != orderId)
             continue;
         for (const OrderItem& item : order.items)
             buffetPricing = buffetPricing || isBuffetPlanItemId(item.menuItem.id);
+        targetCreatedAt = order.createdAt;
         break;
     }
     const QStringList freeIds = buffetItemIds();
-    Json items = Json::array();
-    for (const CartLine& line : lines)
-        items.push_back(lineObject(line, buffetPricing, freeIds));
     Json payload = Json::object();
     payload["orderId"] = orderId.toStdString();
-    payload["items"] = std::move(items);
+    payload["items"] = lineObjects(lines, buffetPricing, freeIds);
     payload["total"] = linesTotal(lines, buffetPricing, freeIds);
     payload["message"] = textOrNull(message);
-    emitWhenSocketExists("append_to_order", payload);
+    return enqueueOrder("append_to_order", std::move(payload), targetCreatedAt);
 }
 
 void SocketService::appendLocally(const QString& orderId, const QList<CartLine>& lines) {
@@ -236,7 +264,7 @@ void SocketService::appendLocally(const QString& orderId, const QList<CartLine>&
     }
     OrderStatus status = stored.status;
     if (allReady)
-        status = stored.isPaid ? OrderStatus::completed : OrderStatus::ready;
+        status = ordermerge::finishedStatus(stored); // a paid takeaway waits for pickup
     else if (anyUnderWay)
         status = OrderStatus::preparing;
 

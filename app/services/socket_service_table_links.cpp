@@ -1,6 +1,6 @@
 // Linked tables: child table id to master table id, one level deep, in
-// insertion order. Local changes apply at once; the server's broadcast
-// replaces the whole map.
+// insertion order. Local changes apply at once, and only while connected;
+// the server's broadcast replaces the whole map.
 #include "services/socket_service.h"
 
 #include <QLoggingCategory>
@@ -50,7 +50,11 @@ QString SocketService::getMasterTableId(const QString& tableId) const {
     return it == tableLinks_.end() ? tableId : it->masterTableId;
 }
 
-void SocketService::linkTables(const QString& masterTableId, const QStringList& childTableIds) {
+bool SocketService::linkTables(const QString& masterTableId, const QStringList& childTableIds) {
+    // A change the store cannot hear of now would stand only here until its
+    // next broadcast undid it: refused instead, for the caller to show.
+    if (!isConnected())
+        return false;
     for (const QString& child : childTableIds) {
         if (child == masterTableId)
             continue;
@@ -63,25 +67,29 @@ void SocketService::linkTables(const QString& masterTableId, const QStringList& 
     Json payload = Json::object();
     payload["masterTableId"] = masterTableId.toStdString();
     payload["childTableIds"] = idList(childTableIds);
-    emitWhileConnected("link_tables", payload);
+    return emitWhileConnected("link_tables", payload);
 }
 
-void SocketService::unlinkTables(const QStringList& childTableIds) {
+bool SocketService::unlinkTables(const QStringList& childTableIds) {
+    if (!isConnected())
+        return false;
     std::erase_if(tableLinks_,
                   [&](const TableLink& l) { return childTableIds.contains(l.childTableId); });
     notifyListeners();
     Json payload = Json::object();
     payload["childTableIds"] = idList(childTableIds);
-    emitWhileConnected("unlink_tables", payload);
+    return emitWhileConnected("unlink_tables", payload);
 }
 
-void SocketService::unlinkMasterTable(const QString& masterTableId) {
+bool SocketService::unlinkMasterTable(const QString& masterTableId) {
+    if (!isConnected())
+        return false;
     std::erase_if(tableLinks_,
                   [&](const TableLink& l) { return l.masterTableId == masterTableId; });
     notifyListeners();
     Json payload = Json::object();
     payload["masterTableId"] = masterTableId.toStdString();
-    emitWhileConnected("unlink_master_table", payload);
+    return emitWhileConnected("unlink_master_table", payload);
 }
 
 bool SocketService::isTakeawayTable(const QString& tableId) {

@@ -8,6 +8,8 @@
 #include "support/store_peer.h"
 
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -450,6 +452,71 @@ TEST(SocketIoClientTimeout, AServerThatOpensButNeverAcceptsIsLeftAfterTheAttempt
     EXPECT_FALSE(probe.client->connected());
     EXPECT_EQ(probe.connects, 0);
     probe.client->close();
+}
+
+} // namespace
+} // namespace talvorin
+
+namespace talvorin {
+namespace {
+
+/// The client's sockets that still exist once deferred deletions have run.
+int liveSockets(SocketIoClient& client) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return static_cast<int>(client.findChildren<QWebSocket*>().size());
+}
+
+TEST(SocketIoClientSockets, ManyRefusedAndStalledAttemptsLeaveAtMostOneSocket) {
+    // A host that is down refuses every attempt; a server that takes the
+    // connection but never answers lets each attempt time out. Neither may
+    // leave sockets (and their connections) behind.
+    QTcpServer stalling;
+    ASSERT_TRUE(stalling.listen(QHostAddress::LocalHost, 0));
+    int openAtServer = 0;
+    int mostOpenAtServer = 0;
+    QObject::connect(&stalling, &QTcpServer::newConnection, &stalling, [&] {
+        while (QTcpSocket* s = stalling.nextPendingConnection()) {
+            s->setParent(&stalling);
+            mostOpenAtServer = std::max(mostOpenAtServer, ++openAtServer);
+            QObject::connect(s, &QTcpSocket::disconnected, s, [&openAtServer, s] {
+                --openAtServer;
+                s->deleteLater();
+            });
+        }
+    });
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 refusingPort = probe.serverPort();
+    probe.close();
+
+    struct Case {
+        const char* name;
+        quint16 port;
+    };
+    const Case cases[] = {{"refused", refusingPort}, {"stalled", stalling.serverPort()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketIoClient::Options options;
+        options.timeoutMs = 40;
+        options.reconnectionDelayMs = 5;
+        options.reconnectionDelayMaxMs = 5;
+        Probe p(QStringLiteral("http://127.0.0.1:%1").arg(c.port), options);
+        p.client->open();
+        int most = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                most = std::max(most, liveSockets(*p.client));
+                return p.connectErrors.size() >= 25;
+            },
+            kWaitMs));
+        EXPECT_LE(most, 1) << "one socket at a time";
+        EXPECT_LE(liveSockets(*p.client), 1);
+        p.client->close();
+        EXPECT_EQ(liveSockets(*p.client), 0);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openAtServer == 0; }, kWaitMs))
+        << "the stalled attempts' connections were closed";
+    EXPECT_LE(mostOpenAtServer, 2) << "at most the current attempt and one being torn down";
 }
 
 } // namespace

@@ -188,10 +188,13 @@ TEST_F(CommandsTest, LocalAppendStatusFollowsTheLines) {
         OrderStatus newLine;
         bool paid;
         OrderStatus expected;
+        const char* table = "3";
     };
     const Case cases[] = {
         {"all ready, unpaid", OrderStatus::ready, OrderStatus::ready, false, OrderStatus::ready},
         {"all ready, paid", OrderStatus::completed, OrderStatus::ready, true, OrderStatus::completed},
+        {"all ready, paid takeaway waits for pickup", OrderStatus::completed, OrderStatus::ready,
+         true, OrderStatus::ready, "takeaway2"},
         {"one preparing", OrderStatus::preparing, OrderStatus::pending, false, OrderStatus::preparing},
         {"all pending keep the stored", OrderStatus::pending, OrderStatus::pending, false,
          OrderStatus::expired},
@@ -199,6 +202,7 @@ TEST_F(CommandsTest, LocalAppendStatusFollowsTheLines) {
     for (const Case& c : cases) {
         Order stored;
         stored.id = QStringLiteral("o");
+        stored.tableId = QString::fromUtf8(c.table);
         OrderItem first;
         first.id = QStringLiteral("o-1");
         first.menuItem = dish(QStringLiteral("A1"), 100);
@@ -261,19 +265,25 @@ TEST_F(CommandsTest, DeletingLinesWithoutASocketKeepsTheDeletionAndReportsFalse)
     EXPECT_EQ(notifications, 0);
 }
 
-TEST_F(CommandsTest, MarkingPaidCompletesOnlyWhenEveryLineIsExactlyReady) {
+TEST_F(CommandsTest, MarkingPaidCompletesOnlyWhenEveryLineIsExactlyReadyAndNotTakeaway) {
     struct Case {
         const char* name;
         QList<OrderStatus> lines;
         OrderStatus expected;
+        const char* table = "1";
     };
     const Case cases[] = {
         {"ready and ready", {OrderStatus::ready, OrderStatus::ready}, OrderStatus::completed},
         {"ready and completed", {OrderStatus::ready, OrderStatus::completed}, OrderStatus::preparing},
         {"no lines", {}, OrderStatus::completed},
+        // Paid and done, a takeaway order waits for pickup: only completing
+        // it makes it completed.
+        {"takeaway, ready and ready", {OrderStatus::ready, OrderStatus::ready}, OrderStatus::ready,
+         "takeaway1"},
+        {"takeaway slot named in Chinese", {OrderStatus::ready}, OrderStatus::ready, "外卖3"},
     };
     for (const Case& c : cases) {
-        Order order = orderWith(QStringLiteral("o"), QStringLiteral("1"), c.lines);
+        Order order = orderWith(QStringLiteral("o"), QString::fromUtf8(c.table), c.lines);
         order.status = OrderStatus::preparing;
         storeOrders({order});
         service->markAsPaid(QStringLiteral("o"));
@@ -317,7 +327,7 @@ TEST_F(CommandsTest, LocalChangesOfTheOtherCommands) {
 }
 
 TEST_F(CommandsTest, AdjustmentsJoinTheOpenOrderOfTheMasterTableOrOpenOne) {
-    service->linkTables(QStringLiteral("1"), {QStringLiteral("3")});
+    service->deliverEvent("table_links_updated", {{"3", "1"}});
     Order paid = orderWith(QStringLiteral("paid"), QStringLiteral("1"), {OrderStatus::ready});
     paid.isPaid = true;
     Order done = orderWith(QStringLiteral("done"), QStringLiteral("1"), {OrderStatus::ready});

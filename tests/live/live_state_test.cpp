@@ -194,16 +194,28 @@ TEST_F(LiveStateTest, ServiceCallsEnterFirstAndReplaceOneWithTheSameId) {
     EXPECT_EQ(callIds(service->serviceCalls()), QStringList({"c2", "c1"}));
     EXPECT_EQ(feed("service_call_dismissed", Json::object()), 0);
 
-    // The list's own failures keep it.
+    // A payload that is no list keeps the list.
     EXPECT_EQ(feed("active_service_calls", Json::object()), 0);
-    EXPECT_EQ(feed("active_service_calls", Json::array({Json{{"id", "c9"}}, "c10"})), 0);
     EXPECT_EQ(callIds(service->serviceCalls()), QStringList({"c2", "c1"}));
-    EXPECT_TRUE(log.contains("Error parsing active_service_calls: [1] "));
     EXPECT_EQ(feed("service_call", "c11"), 0);
     EXPECT_TRUE(log.contains("Error parsing service_call: "));
     EXPECT_EQ(feed("service_call_dismissed", "c1"), 0);
     EXPECT_TRUE(log.contains("Error parsing service_call_dismissed: "));
     EXPECT_EQ(callIds(service->serviceCalls()), QStringList({"c2", "c1"}));
+}
+
+TEST_F(LiveStateTest, AnUnreadableServiceCallIsSkippedAndTheOthersComeIn) {
+    // As in the order list: one bad element must not keep the staff's banner
+    // on yesterday's calls.
+    test::LogCapture log;
+    feed("active_service_calls", Json::array({Json{{"id", "old"}}}));
+    EXPECT_EQ(feed("active_service_calls",
+                   Json::array({Json{{"id", "c9"}}, "c10", Json{{"id", "c11"}, {"tableId", "4"}}})),
+              1);
+    EXPECT_EQ(callIds(service->serviceCalls()), QStringList({"c9", "c11"}));
+    EXPECT_TRUE(log.contains("Error parsing active_service_calls: call 1 skipped: "));
+    EXPECT_EQ(feed("active_service_calls", Json::array({"x"})), 1);
+    EXPECT_TRUE(service->serviceCalls().isEmpty()) << "a list of nothing readable is empty";
 }
 
 TEST_F(LiveStateTest, DismissingACallRemovesItAtOnceEvenWithoutASocket) {

@@ -80,6 +80,8 @@
  *   interceptNext {"event","reply"?:{"event","args"|"raw"}} the next "event"
  *                                          is not handled; the sender gets
  *                                          "reply" instead, if given
+ *        [+ "unanswered":true]             it is handled, but nothing goes
+ *                                          back to its sender
  *   clearPlans                             forget pending ackPlan/interceptNext
  *   clients {"connectedOnly"?}             -> {"clients":[{"id","sid","connected",
  *                                          "role","tableId","customerId",

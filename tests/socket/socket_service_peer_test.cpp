@@ -296,28 +296,40 @@ TEST_F(SocketServicePeerTest, TableLinksCommandsAndBroadcasts) {
         std::function<void()> act;
         const char* event;
         const char* raw;
+        SocketService::TableLinks afterLocal; // before the store's answer
         SocketService::TableLinks afterBroadcast;
     };
     const Step steps[] = {
         {"link, the master among the children",
          [&] {
-             s.linkTables(QStringLiteral("1"),
-                          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+             EXPECT_TRUE(s.linkTables(QStringLiteral("1"), {QStringLiteral("1"), QStringLiteral("2"),
+                                                            QStringLiteral("3")}));
          },
          "link_tables",
          R"(["link_tables",{"masterTableId":"1","childTableIds":["1","2","3"]}])",
+         {L{"6", "5"}, L{"2", "1"}, L{"3", "1"}},
          // in the server's order (JavaScript lists number-like keys by value)
          {L{"2", "1"}, L{"3", "1"}, L{"6", "5"}}},
         {"unlink a child",
-         [&] { s.unlinkTables({QStringLiteral("2")}); },
+         [&] { EXPECT_TRUE(s.unlinkTables({QStringLiteral("2")})); },
          "unlink_tables",
          R"(["unlink_tables",{"childTableIds":["2"]}])",
+         {L{"3", "1"}, L{"6", "5"}},
          {L{"3", "1"}, L{"6", "5"}}},
         {"unlink a master",
-         [&] { s.unlinkMasterTable(QStringLiteral("5")); },
+         [&] { EXPECT_TRUE(s.unlinkMasterTable(QStringLiteral("5"))); },
          "unlink_master_table",
          R"(["unlink_master_table",{"masterTableId":"5"}])",
+         {L{"3", "1"}},
          {L{"3", "1"}}},
+        {"link a linked child again: it keeps its place and gets the new master",
+         [&] {
+             EXPECT_TRUE(s.linkTables(QStringLiteral("4"), {QStringLiteral("7"), QStringLiteral("3")}));
+         },
+         "link_tables",
+         R"(["link_tables",{"masterTableId":"4","childTableIds":["7","3"]}])",
+         {L{"3", "4"}, L{"7", "4"}},
+         {L{"3", "4"}, L{"7", "4"}}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -325,6 +337,7 @@ TEST_F(SocketServicePeerTest, TableLinksCommandsAndBroadcasts) {
         const int before = notifications;
         step.act();
         EXPECT_EQ(notifications, before + 1) << "the local change notifies at once";
+        EXPECT_EQ(s.tableLinks(), step.afterLocal);
         const auto sent = next(step.event, seq);
         ASSERT_TRUE(sent);
         EXPECT_EQ(sent->raw, step.raw);
@@ -374,12 +387,12 @@ TEST_F(SocketServicePeerTest, AfterAReconnectionTheHandshakeGoesOutOnceAheadOfTh
     // Commands of both guards during the outage.
     EXPECT_TRUE(s.emitWhenSocketExists("place_order", {{"n", 1}}));
     EXPECT_TRUE(s.emitWhenSocketExists("place_order", {{"n", 2}}));
-    s.linkTables(QStringLiteral("1"), {QStringLiteral("2")}); // local only
+    EXPECT_FALSE(s.linkTables(QStringLiteral("1"), {QStringLiteral("2")})) << "refused while down";
     const int notificationsAfterCommands = notifications;
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return log.contains(QStringLiteral("Socket error: ")); }, kWaitMs));
     EXPECT_EQ(notifications, notificationsAfterCommands) << "an outage notifies nobody";
-    EXPECT_EQ(notificationsAfterCommands, notificationsAtDisconnect + 1);
+    EXPECT_EQ(notificationsAfterCommands, notificationsAtDisconnect);
 
     peer.startListener();
     ASSERT_TRUE(waitConnected());

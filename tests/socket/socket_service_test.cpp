@@ -30,6 +30,7 @@ const QString kRefusingServer = QStringLiteral("http://127.0.0.1:1");
 class TestableService : public SocketService {
 public:
     using SocketService::addToStream;
+    using SocketService::deliverEvent;
     using SocketService::emitWhenSocketExists;
     using SocketService::emitWhileConnected;
     using SocketService::SocketService;
@@ -361,9 +362,9 @@ TEST_F(SocketServiceTest, GuardsDropOrQueueWhileTheConnectionIsDown) {
 // ---- table links --------------------------------------------------------------------
 
 TEST_F(SocketServiceTest, TableLinkLookups) {
-    SocketService& s = start();
-    s.linkTables(QStringLiteral("1"), {QStringLiteral("2"), QStringLiteral("3")});
-    s.linkTables(QStringLiteral("5"), {QStringLiteral("1")}); // "1" is a child of "5" now too
+    TestableService& s = start();
+    // "1" is a child of "5" and a master of "2" and "3".
+    s.deliverEvent("table_links_updated", Json{{"2", "1"}, {"3", "1"}, {"1", "5"}});
     EXPECT_EQ(s.getLinkedChildTables(QStringLiteral("1")),
               (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(s.getLinkedChildTables(QStringLiteral("9")), QStringList());
@@ -383,22 +384,31 @@ TEST_F(SocketServiceTest, TableLinkLookups) {
     }
 }
 
-TEST_F(SocketServiceTest, LocalLinkChangesApplyAtOnceKeepOrderAndAreNotSentWhileDown) {
+TEST_F(SocketServiceTest, LinkChangesWhileDownAreRefusedAndChangeNothing) {
+    // A change only this terminal made would stand until the store's next
+    // broadcast undid it, while a table transfer given with it reaches the
+    // store: the caller is told instead.
     using L = SocketService::TableLink;
-    SocketService& s = start();
-    s.linkTables(QStringLiteral("1"),
-                 {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")});
-    EXPECT_EQ(s.tableLinks(), (SocketService::TableLinks{L{"2", "1"}, L{"4", "1"}}))
-        << "a table is never its own child";
-    s.linkTables(QStringLiteral("3"), {QStringLiteral("2"), QStringLiteral("6")});
-    EXPECT_EQ(s.tableLinks(), (SocketService::TableLinks{L{"2", "3"}, L{"4", "1"}, L{"6", "3"}}))
-        << "a linked child keeps its place and gets the new master";
-    s.unlinkTables({QStringLiteral("4"), QStringLiteral("8")});
-    EXPECT_EQ(s.tableLinks(), (SocketService::TableLinks{L{"2", "3"}, L{"6", "3"}}));
-    s.linkTables(QStringLiteral("9"), {QStringLiteral("7")});
-    s.unlinkMasterTable(QStringLiteral("3"));
-    EXPECT_EQ(s.tableLinks(), (SocketService::TableLinks{L{"7", "9"}}));
-    EXPECT_EQ(notifications, 5) << "each change notifies once";
+    TestableService& s = start();
+    s.deliverEvent("table_links_updated", Json{{"2", "1"}, {"6", "5"}});
+    const SocketService::TableLinks before{L{"2", "1"}, L{"6", "5"}};
+    ASSERT_EQ(s.tableLinks(), before);
+    notifications = 0;
+    struct Case {
+        const char* name;
+        std::function<bool()> change;
+    };
+    const Case cases[] = {
+        {"link", [&] { return s.linkTables(QStringLiteral("1"), {QStringLiteral("3")}); }},
+        {"unlink", [&] { return s.unlinkTables({QStringLiteral("2")}); }},
+        {"unlink master", [&] { return s.unlinkMasterTable(QStringLiteral("5")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.change());
+        EXPECT_EQ(s.tableLinks(), before);
+    }
+    EXPECT_EQ(notifications, 0);
     EXPECT_EQ(s.socketClient()->queuedPackets(), 0) << "nothing is kept for later";
 }
 

@@ -349,6 +349,10 @@ void StorePeer::interceptNext(const std::string& event, const std::string& reply
     request("interceptNext", Json{{"event", event}, {"reply", Json{{"raw", packet.dump()}}}});
 }
 
+void StorePeer::handleNextUnanswered(const std::string& event) {
+    request("interceptNext", Json{{"event", event}, {"unanswered", true}});
+}
+
 void StorePeer::clearPlans() {
     request("clearPlans");
 }

@@ -149,6 +149,12 @@ public:
     /** The next `event` is not handled; its sender gets `replyEvent` with `replyPayload`. */
     void interceptNext(const std::string& event, const std::string& replyEvent,
                        const Json& replyPayload);
+    /**
+     * The next `event` is handled (the store changes, the other clients
+     * hear of it) but nothing goes back to its sender, as when the answer
+     * is lost on the way.
+     */
+    void handleNextUnanswered(const std::string& event);
     void clearPlans();
 
     // ---- clients and the listener ------------------------------------------

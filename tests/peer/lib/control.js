@@ -135,7 +135,7 @@ class Control {
       interceptNext: (r) => {
         need(typeof r.event === 'string' && r.event, 'interceptNext: "event" is required');
         const reply = r.reply ? eventText(r.reply) : null;
-        peer.addPlan(peer.intercepts, r.event, { reply: reply && { rawArgs: reply.raw } });
+        peer.addPlan(peer.intercepts, r.event, { reply: reply && { rawArgs: reply.raw }, unanswered: r.unanswered === true });
         return { pending: peer.intercepts.get(r.event).length };
       },
 

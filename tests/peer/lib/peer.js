@@ -170,12 +170,15 @@ class Peer {
   }
 
   dispatch(client, event, args, ack) {
+    const handler = handlers[event];
     const intercept = this.takePlan(this.intercepts, event);
     if (intercept) {
+      // "unanswered": the store handles it (and tells the others) but its
+      // sender hears nothing back, as when the answer is lost on the way.
+      if (intercept.unanswered && handler) handler({ ...this.context(client), toSender: () => false }, args[0], null, args);
       if (intercept.reply) this.emitRaw(client, intercept.reply.rawArgs);
       return;
     }
-    const handler = handlers[event];
     const plan = ack ? this.takePlan(this.ackPlans, event) : null;
     const ctx = this.context(client);
     if (plan) {
