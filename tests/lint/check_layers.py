@@ -83,7 +83,8 @@ HEX_IN_STRING = re.compile(r"(?<![\w&#])#([0-9a-fA-F]{8}|[0-9a-fA-F]{6}|[0-9a-fA
 STYLE_PROPERTY_BEFORE = re.compile(r":\s*$")
 
 STYLE_SHEET = re.compile(r"\bsetStyleSheet\s*\(")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+APP_FOLDERS = ("models", "services", "widgets", "screens", "platform", "generated")
 
 
 class Scanned:
@@ -178,13 +179,21 @@ def include_rule(source, target):
     return None
 
 
-def resolve(app_dir, source, included):
+def resolve(app_dir, source, included, quoted=True):
     """The included file relative to the app folder: beside the including
-    file when it is there, else from the app folder (the include root)."""
-    beside = os.path.normpath(os.path.join(os.path.dirname(source), included))
-    if not beside.startswith("..") and os.path.isfile(os.path.join(app_dir, beside)):
-        return beside.replace(os.sep, "/")
-    return os.path.normpath(included).replace(os.sep, "/")
+    file when it is there (quoted includes only), else from the app folder
+    (the include root). None for a file outside the app (Qt, the standard
+    library, nlohmann, ...)."""
+    if quoted:
+        beside = os.path.normpath(os.path.join(os.path.dirname(source), included))
+        if not beside.startswith("..") and os.path.isfile(os.path.join(app_dir, beside)):
+            return beside.replace(os.sep, "/")
+    target = os.path.normpath(included).replace(os.sep, "/")
+    if target.split("/")[0] in APP_FOLDERS and "/" in target:
+        return target
+    if "/" not in target and os.path.isfile(os.path.join(app_dir, target)):
+        return target
+    return None
 
 
 def colour_literals(scanned):
@@ -221,8 +230,9 @@ def scan_tree(app_dir):
             for number, code in enumerate(scanned.lines, start=1):
                 match = INCLUDE.match(code)
                 if match:
-                    target = resolve(app_dir, source, match.group(1))
-                    rule = include_rule(source, target)
+                    quoted = match.group(1) is not None
+                    target = resolve(app_dir, source, match.group(1) or match.group(2), quoted)
+                    rule = target and include_rule(source, target)
                     if rule:
                         findings.append((source, rule, target, number))
             if layer_of(source)[0] == "kit":

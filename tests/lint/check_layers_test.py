@@ -78,6 +78,11 @@ CASES = [
      '#include "widgets/chip.h"\n', [("platform-includes-above", "widgets/chip.h")]),
     ("the kit over the platform", "platform/ui/snack.cpp",
      '#include "platform/date_time.h"\n#include "platform/ui/theme.h"\n', []),
+    ("an app header in angle brackets", "services/printer_list.cpp",
+     '#include <widgets/chip.h>\n', [("service-includes-ui", "widgets/chip.h")]),
+    ("outside headers, quoted or not, are no layer", "models/order_json.cpp",
+     '#include <QString>\n#include "nlohmann/json.hpp"\n#include "moc_order_json.cpp"\n'
+     '#include <memory>\n', []),
     ("a commented-out include", "widgets/old.cpp",
      '// #include "screens/customer/customer_screen.h"\n'
      '/* #include "screens/kitchen/kitchen_screen.h"\n */\n', []),
