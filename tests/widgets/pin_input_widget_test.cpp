@@ -40,9 +40,10 @@ TEST_F(PinInputTest, EightDigitsStepBoxByBoxAndCompleteOnceAfterTheLast) {
     }
     EXPECT_EQ(completed, QStringList{QStringLiteral("12345678")});
     EXPECT_NE(focused(), pin->box(7)) << "the last box gives up the focus";
-    if (qEnvironmentVariableIsSet("TALVORIN_SHOTS"))
+    if (qEnvironmentVariableIsSet("TALVORIN_SHOTS")) {
         EXPECT_TRUE(talvorin::test::saveShot(*pin, qEnvironmentVariable("TALVORIN_SHOTS") +
                                              QStringLiteral("/pin_input.png")));
+    }
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(pin->box(i)->echoMode(), QLineEdit::Password);
 }
