@@ -2,10 +2,10 @@
 
 // Dishes, orders and store states shared by the customer screen's tests.
 
+#include "models/cart_item.h"
 #include "models/menu_item.h"
 #include "models/order.h"
 #include "platform/date_time.h"
-#include "screens/customer/cart_item.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,10 +6,10 @@
 // details of an unbound kiosk (opening hours, phone forms, the date range).
 // Pure functions of their arguments, so tests can ask them directly.
 
+#include "models/cart_item.h"
 #include "models/order.h"
 #include "platform/app_locale.h"
 #include "platform/date_time.h"
-#include "screens/customer/cart_item.h"
 #include "screens/customer/customer_screen_state.h"
 #include "services/socket_service.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "models/cart_item.h"
 #include "models/order.h"
 #include "platform/app_locale.h"
 #include "platform/date_time.h"
-#include "screens/customer/cart_item.h"
 
 #include <nlohmann/json.hpp>
 

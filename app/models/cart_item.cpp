@@ -1,4 +1,4 @@
-#include "screens/customer/cart_item.h"
+#include "models/cart_item.h"
 
 #include <algorithm>
 
