@@ -1,5 +1,7 @@
 #include "models/order_display.h"
 
+#include "generated/app_localizations.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
@@ -106,6 +108,23 @@ QString shortDateTime(const DateTime& time) {
 
 double displayTotal(const Order& order, const QStringList& buffetItemIds) {
     return order.isBuffetOrder() ? order.recalculateTotal(buffetItemIds) : order.total;
+}
+
+QString statusLabel(OrderStatus status, const AppLocalizations& l10n) {
+    switch (status) {
+    case OrderStatus::pending:
+        return l10n.pending();
+    case OrderStatus::preparing:
+        return l10n.preparing();
+    case OrderStatus::ready:
+        return l10n.ready();
+    case OrderStatus::completed:
+        return l10n.completed();
+    case OrderStatus::expired:
+    case OrderStatus::cancelled:
+        break;
+    }
+    return orderStatusName(status);
 }
 
 } // namespace talvorin::orderdisplay

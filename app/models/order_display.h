@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/order.h"
+#include "models/order_status.h"
 #include "platform/date_time.h"
 
 #include <QList>
@@ -10,6 +11,8 @@
 #include <optional>
 
 namespace talvorin {
+
+class AppLocalizations;
 
 /// Rules that the staff stations share for showing orders: which tables are
 /// takeaway slots, the delivery platform's order number, the order in which
@@ -47,6 +50,10 @@ QString shortDateTime(const DateTime& time);
 /// What a bill shows as its total: for a buffet order the lines priced
 /// again with the buffet's free dishes, else the order's own total.
 double displayTotal(const Order& order, const QStringList& buffetItemIds);
+
+/// A status as staff read it: the catalogue's words for pending, preparing,
+/// ready and completed; expired and cancelled by their own names.
+QString statusLabel(OrderStatus status, const AppLocalizations& l10n);
 
 } // namespace orderdisplay
 } // namespace talvorin

@@ -1,6 +1,8 @@
 // The rules the staff stations share for showing orders.
 #include "models/order_display.h"
 
+#include "generated/app_localizations.h"
+
 #include "test_json.h"
 
 using namespace talvorin;
@@ -38,16 +40,31 @@ TEST(OrderDisplay, PlatformOrderIdComesFromMetadataThenMessageThenName) {
         std::optional<const char*> id;
         const char* guards;
     } cases[] = {
-        {R"({"needCutlery":true,"platformOrderId":" AB-12 "})", {}, {}, "AB-12",
+        {R"({"needCutlery":true,"platformOrderId":" AB-12 "})",
+         {},
+         {},
+         "AB-12",
          "a metadata object, trimmed"},
         {R"({"platformOrderId": 4711})", {}, {}, "4711", "a number's text form"},
-        {R"(not json "platformOrderId" : "X-1" trailing)", {}, {}, "X-1",
+        {R"(not json "platformOrderId" : "X-1" trailing)",
+         {},
+         {},
+         "X-1",
          "metadata that does not read as JSON is searched for the key"},
-        {R"({"platformOrderId":"   "})", "平台单号：Z9", {}, "Z9",
+        {R"({"platformOrderId":"   "})",
+         "平台单号：Z9",
+         {},
+         "Z9",
          "blank metadata id falls through to the message"},
-        {R"({"platformOrderId":null})", {}, "Sato #55", "55",
+        {R"({"platformOrderId":null})",
+         {},
+         "Sato #55",
+         "55",
          "a null id falls through to the name"},
-        {R"(["platformOrderId","Q1"])", {}, {}, std::nullopt,
+        {R"(["platformOrderId","Q1"])",
+         {},
+         {},
+         std::nullopt,
          "a JSON list is not searched with the pattern"},
         {{}, "平台单号：AB-12 其他备注", {}, "AB-12", "a Chinese label and later words"},
         {{}, "platform order id #77", {}, "77", "the English label in any case"},
@@ -115,6 +132,29 @@ TEST(OrderDisplay, BuffetOrdersShowTheirLinesPricedAgain) {
     buffet.total = 9999;
     EXPECT_EQ(orderdisplay::displayTotal(buffet, {"101"}), 2980 + 600)
         << "the plan is charged, the included dish is free, the rest is charged";
+}
+
+TEST(OrderDisplay, StatusLabelsUseTheCatalogueExceptForTheTwoEndStates) {
+    const AppLocalizations& en = AppLocalizations::of(AppLocale::en());
+    const AppLocalizations& ja = AppLocalizations::of(AppLocale::ja());
+    struct Case {
+        OrderStatus status;
+        QString english;
+        QString japanese;
+    } cases[] = {
+        {OrderStatus::pending, "Pending", ja.pending()},
+        {OrderStatus::preparing, "Preparing", ja.preparing()},
+        {OrderStatus::ready, "Ready", ja.ready()},
+        {OrderStatus::completed, "Completed", ja.completed()},
+        {OrderStatus::expired, "expired", "expired"},
+        {OrderStatus::cancelled, "cancelled", "cancelled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(orderStatusName(c.status).toStdString());
+        EXPECT_EQ(orderdisplay::statusLabel(c.status, en), c.english);
+        EXPECT_EQ(orderdisplay::statusLabel(c.status, ja), c.japanese);
+    }
+    EXPECT_NE(ja.pending(), en.pending()) << "the Japanese column is its own";
 }
 
 } // namespace
