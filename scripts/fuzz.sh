@@ -20,6 +20,14 @@ command -v "$CXX_COMPILER" >/dev/null || { echo "fuzz: $CXX_COMPILER not found" 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
+# A build folder configured with another compiler would make cmake reset its
+# cache and stop once; start it afresh instead.
+if [ -f "$build/CMakeCache.txt" ]; then
+  cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  if [ "$cached" != "$CXX_COMPILER" ] && [ "$cached" != "$(command -v "$CXX_COMPILER")" ]; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  fi
+fi
 if ! cmake -S "$here/fuzz" -B "$build" "${generator[@]}" \
        -DCMAKE_CXX_COMPILER="$CXX_COMPILER" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; then
   echo "fuzz: configuring $build with $CXX_COMPILER failed" >&2
