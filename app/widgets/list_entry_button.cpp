@@ -1,6 +1,7 @@
 #include "widgets/list_entry_button.h"
 
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QVBoxLayout>
 
 namespace talvorin {
+
+namespace Palette = ui::Palette;
 
 namespace {
 constexpr int kMinHeight = 56;
@@ -56,11 +59,11 @@ ListEntryButton::ListEntryButton(const QIcon& icon, const QString& title, const 
     texts->addWidget(title_);
     texts->addWidget(subtitle_);
     row->addLayout(texts, 1);
-    row->addWidget(pictureLabel(ui::MaterialIcon::icon(ui::MaterialIcon::ChevronRight,
-                                                       QColor(0x9E, 0x9E, 0x9E)),
-                                20, this),
-                   0, Qt::AlignVCenter);
-    setTitleColor(QColor(0x21, 0x21, 0x21));
+    row->addWidget(
+        pictureLabel(ui::MaterialIcon::icon(ui::MaterialIcon::ChevronRight, QColor(Palette::grey)),
+                     20, this),
+        0, Qt::AlignVCenter);
+    setTitleColor(QColor(Palette::grey900));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -105,13 +108,13 @@ void ListEntryButton::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(r, kRadius, kRadius);
     if (outlined_)
-        p.fillPath(path, QColor(0xFA, 0xFA, 0xFA));
+        p.fillPath(path, QColor(Palette::grey50));
     if (isDown())
         p.fillPath(path, hoverTint_.darker(110));
     else if (hovered_)
         p.fillPath(path, hoverTint_);
     if (outlined_) {
-        p.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+        p.setPen(QPen(QColor(Palette::grey300), 1));
         p.drawPath(path);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/material_colors.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/theme.h"
 #include "services/printing_service.h"
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 namespace talvorin {
+
+namespace Palette = ui::Palette;
 namespace {
 
 using ui::MaterialIcon;
@@ -32,10 +35,10 @@ const ui::ColorScheme& colors() {
 
 QColor roleColor(const QString& role) {
     if (role == QLatin1String("cashier"))
-        return QColor::fromRgba(ui::MaterialColors::teal);
+        return QColor(Palette::teal);
     if (role == QLatin1String("kitchen"))
-        return QColor::fromRgba(ui::MaterialColors::deepOrange);
-    return QColor::fromRgba(ui::MaterialColors::indigo);
+        return QColor(Palette::deepOrange);
+    return QColor(Palette::indigo);
 }
 
 /// A point-of-sale terminal: a screen on a stand above the till.
@@ -58,7 +61,7 @@ QIcon pointOfSaleIcon(const QColor& color) {
             slot.addRect(at(6, 16, 12, 1.6));
             p.drawPath(till.subtracted(slot));
             // The screen's face.
-            p.setBrush(QColor(255, 255, 255, 200));
+            p.setBrush(ui::translucent(Palette::white, 200));
             p.drawRect(at(7, 4, 10, 4));
         },
         color);
@@ -129,7 +132,7 @@ QPushButton* card(const QString& objectName, const QIcon& leading, const QString
 
 QLabel* greenChip(const QString& text) {
     auto* chip = new QLabel(text);
-    const QColor green = QColor::fromRgba(ui::MaterialColors::green);
+    const QColor green = QColor(Palette::green);
     chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; "
                                        "padding: 2px 8px; font-size: 12px; font-weight: 600; }")
                             .arg(ui::cssColor(green), ui::cssColor(green, 0.15)));
@@ -187,8 +190,7 @@ PrinterSelectionSheet::PrinterSelectionSheet(AppScope& scope, Order order, bool 
         QStringLiteral("printer_sheet_local"),
         MaterialIcon::icon(MaterialIcon::Print, colors().primary), QStringLiteral("本机打印机"),
         greenChip(QStringLiteral("当前设备")), QStringLiteral("直接通过本终端连接的打印机出票"),
-        MaterialIcon::icon(MaterialIcon::CheckCircle, QColor::fromRgba(ui::MaterialColors::green)),
-        localSection_);
+        MaterialIcon::icon(MaterialIcon::CheckCircle, QColor(Palette::green)), localSection_);
     QObject::connect(localCard, &QPushButton::clicked, this, [this] {
         choose(Choice{Choice::Kind::Local, {}, {}, {}}.toVariant());
     });

@@ -1,8 +1,12 @@
 #include "widgets/receipt_widget.h"
 
+#include "platform/ui/palette.h"
+
 #include <QPainter>
 
 namespace talvorin {
+
+namespace Palette = ui::Palette;
 
 ReceiptWidget::ReceiptWidget(ReceiptRequest request, QWidget* parent)
     : QWidget(parent)
@@ -27,7 +31,7 @@ QImage ReceiptWidget::toImage() {
         return {};
     QImage image(size, QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
-    image.fill(Qt::white);
+    image.fill(QColor(Palette::white));
     render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
     return image;
 }

@@ -2,6 +2,8 @@
 // boxes and rules. The result is a list of positioned text blocks and shapes.
 #include "widgets/receipt_widget_layout.h"
 
+#include "platform/ui/palette.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QTextLayout>
@@ -18,12 +20,12 @@ constexpr qreal kInsetTop = 4;
 constexpr qreal kInsetRight = 6;
 constexpr qreal kInsetBottom = 8;
 
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
+const QColor kBlack(ui::Palette::black);
+const QColor kWhite(ui::Palette::white);
 // Dark enough to print black; set apart from black on screen.
-const QColor kDarkGrey(66, 66, 66);
+const QColor kDarkGrey(ui::Palette::grey800);
 // Lighter than the print threshold: shows in previews, not on paper.
-const QColor kPreviewGrey(158, 158, 158);
+const QColor kPreviewGrey(ui::Palette::grey);
 
 struct Style {
     int size = 22;

@@ -2,6 +2,7 @@
 
 #include "platform/coalesced_call.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
 #include "screens/customer/customer_icons.h"
 #include "services/socket_service.h"
 
@@ -14,9 +15,9 @@
 
 namespace talvorin {
 
+namespace Palette = ui::Palette;
+
 namespace {
-const QColor kAmber800(0xFF, 0x8F, 0x00);
-const QColor kDeepOrange700(0xE6, 0x4A, 0x19);
 
 QFont bannerFont(const QFont& base, int pixelSize, bool bold) {
     QFont f = base;
@@ -89,7 +90,7 @@ QWidget* ServiceCallBanner::makeRow(const ServiceCall& call) {
     auto* bell = new QLabel(row);
     bell->setFixedSize(36, 36);
     bell->setAlignment(Qt::AlignCenter);
-    bell->setPixmap(CustomerIcon::icon(CustomerIcon::Bell, Qt::white).pixmap(22, 22));
+    bell->setPixmap(CustomerIcon::icon(CustomerIcon::Bell, QColor(Palette::white)).pixmap(22, 22));
     bell->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.25); border-radius: 18px;"));
     line->addWidget(bell, 0, Qt::AlignVCenter);
 
@@ -126,8 +127,8 @@ QWidget* ServiceCallBanner::makeRow(const ServiceCall& call) {
     line->addLayout(texts, 1);
 
     auto* done = new QPushButton(
-        ui::MaterialIcon::icon(ui::MaterialIcon::Check, kDeepOrange700), QStringLiteral("处理完毕"),
-        row);
+        ui::MaterialIcon::icon(ui::MaterialIcon::Check, QColor(Palette::deepOrange700)),
+        QStringLiteral("处理完毕"), row);
     done->setObjectName(QStringLiteral("service_call_dismiss_") + call.id);
     done->setCursor(Qt::PointingHandCursor);
     done->setFont(bannerFont(font(), 14, true));
@@ -147,10 +148,11 @@ void ServiceCallBanner::paintEvent(QPaintEvent*) {
     // A soft shadow along the lower edge, then the diagonal gradient.
     const QRect body = rect().adjusted(0, 0, 0, -3);
     for (int i = 0; i < 3; ++i)
-        p.fillRect(QRect(0, body.bottom() + 1 + i, width(), 1), QColor(230, 74, 25, 60 - i * 20));
+        p.fillRect(QRect(0, body.bottom() + 1 + i, width(), 1),
+                   ui::translucent(Palette::deepOrange700, 60 - i * 20));
     QLinearGradient gradient(body.topLeft(), body.bottomRight());
-    gradient.setColorAt(0, kAmber800);
-    gradient.setColorAt(1, kDeepOrange700);
+    gradient.setColorAt(0, QColor(Palette::amber800));
+    gradient.setColorAt(1, QColor(Palette::deepOrange700));
     p.fillRect(body, gradient);
 }
 

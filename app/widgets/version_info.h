@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/palette.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ namespace talvorin {
 class VersionInfo : public QWidget {
     Q_OBJECT
 public:
-    explicit VersionInfo(QColor color = QColor(0x9E, 0x9E, 0x9E), double fontSize = 12,
+    explicit VersionInfo(QColor color = QColor(ui::Palette::grey), double fontSize = 12,
                          QWidget* parent = nullptr);
 
     static QString versionText();

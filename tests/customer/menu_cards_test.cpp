@@ -3,6 +3,8 @@
 // manager's sold-out controls.
 #include "customer_screen_fixture.h"
 #include "generated/app_localizations.h"
+#include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_widgets.h"
 #include "widgets/app_network_image.h"
 
@@ -227,7 +229,7 @@ TEST_F(ManagerSoldOut, EditingButtonLabelsReadWholeInEveryLanguageAndWidth) {
     const int widths[] = {700, 1050, 1280, 1400};
     const AppLocale locales[] = {AppLocale::en(), AppLocale::ja(), AppLocale::ko(), AppLocale::zh(),
                                  AppLocale::zhHant()};
-    const QFontMetrics metrics(customerFont(11, true));
+    const QFontMetrics metrics(ui::appFont(11, true));
     for (const AppLocale& locale : locales) {
         scope->locale().setLocale(locale);
         for (int width : widths) {
@@ -272,7 +274,7 @@ TEST(MenuCardBadges, ABadgeWithoutTextIsNotDrawn) {
     auto redAt = [&card](const MenuCardModel& m) {
         card.apply(m);
         const QImage shot = card.grab().toImage();
-        return shot.pixelColor(9, 9) == QColor(CustomerColors::red); // inside the first badge
+        return shot.pixelColor(9, 9) == QColor(ui::Palette::red); // inside the first badge
     };
     MenuCardModel withWord = model;
     withWord.badges = {{CardBadge::Kind::New, QStringLiteral("New")}};

@@ -1,6 +1,6 @@
 #include "platform/ui/theme.h"
 
-#include "platform/ui/material_colors.h"
+#include "platform/ui/palette.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -40,7 +40,7 @@ std::optional<Theme>& _currentTheme() {
 
 ColorScheme ColorScheme::fromSeed(const QColor& seedColor) {
     const QColor seed = seedColor.toRgb();
-    const QColor white(Qt::white);
+    const QColor white(Palette::white);
     const QColor ink = _tone(seed, 0.08, 0.11);
 
     ColorScheme c;
@@ -69,23 +69,23 @@ ColorScheme ColorScheme::fromSeed(const QColor& seedColor) {
     c.outline = _tone(seed, 0.06, 0.47);
     c.outlineVariant = _tone(seed, 0.12, 0.79);
 
-    c.error = QColor(0xBA, 0x1A, 0x1A);
+    c.error = QColor(Palette::errorRed);
     c.onError = white;
-    c.errorContainer = QColor(0xFF, 0xDA, 0xD6);
-    c.onErrorContainer = QColor(0x41, 0x00, 0x02);
-    c.success = QColor(MaterialColors::green);
+    c.errorContainer = QColor(Palette::errorContainerPink);
+    c.onErrorContainer = QColor(Palette::onErrorContainerRed);
+    c.success = QColor(Palette::green);
     c.onSuccess = white;
 
-    c.scrim = QColor(Qt::black);
+    c.scrim = QColor(Palette::black);
 
     c.appBar = seed;
     c.onAppBar = white;
 
-    c.snackError = QColor(MaterialColors::red);
-    c.snackSuccess = QColor(MaterialColors::green);
-    c.snackInfo = QColor(MaterialColors::teal);
-    c.snackWarning = QColor(MaterialColors::orange);
-    c.snackNeutral = QColor(MaterialColors::snackBarGrey);
+    c.snackError = QColor(Palette::red);
+    c.snackSuccess = QColor(Palette::green);
+    c.snackInfo = QColor(Palette::teal);
+    c.snackWarning = QColor(Palette::orange);
+    c.snackNeutral = QColor(Palette::snackBarGrey);
     c.onSnack = white;
     return c;
 }
@@ -142,7 +142,7 @@ QPalette Theme::palette() const {
     p.setColor(QPalette::Midlight, c.surfaceContainerHigh);
     p.setColor(QPalette::Mid, c.outlineVariant);
     p.setColor(QPalette::Dark, c.outline);
-    p.setColor(QPalette::Shadow, QColor(0, 0, 0, 90));
+    p.setColor(QPalette::Shadow, translucent(Palette::black, 90));
     QColor disabledText = c.onSurface;
     disabledText.setAlphaF(0.38f);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -72,7 +74,7 @@ struct ColorScheme {
 class Theme {
 public:
     /// #2196F3, the terminal's blue.
-    static QColor defaultSeed() { return QColor(0x21, 0x96, 0xF3); }
+    static QColor defaultSeed() { return QColor(Palette::blue); }
 
     explicit Theme(const QColor& seed = defaultSeed());
 

@@ -11,10 +11,11 @@
 #include "platform/ui/material_colors.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/page_stack.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/style_roles.h"
-#include "screens/customer/customer_icons.h"
 #include "screens/cashier/order_history_rules.h"
+#include "screens/customer/customer_icons.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
 
@@ -30,13 +31,14 @@
 
 namespace talvorin {
 
+namespace Palette = ui::Palette;
+
 namespace {
 
-namespace C = ui::MaterialColors;
-const QColor kBlue(0x19, 0x76, 0xD2);
-const QColor kOrange(0xEF, 0x6C, 0x00);
-const QColor kGreen(0x38, 0x8E, 0x3C);
-const QColor kGrey(0x75, 0x75, 0x75);
+const QColor kBlue(Palette::blue700);
+const QColor kOrange(Palette::orange800);
+const QColor kGreen(Palette::green700);
+const QColor kGrey(Palette::grey600);
 
 QFont sized(const QFont& base, int px, bool bold = false) {
     QFont f = base;
@@ -70,18 +72,18 @@ QLabel* badge(const QString& value, const QColor& color, QWidget* parent) {
 QColor statusColor(OrderStatus status) {
     switch (status) {
     case OrderStatus::pending:
-        return QColor(C::grey);
+        return QColor(Palette::grey);
     case OrderStatus::preparing:
-        return QColor(C::blue);
+        return QColor(Palette::blue);
     case OrderStatus::ready:
-        return QColor(C::orange);
+        return QColor(Palette::orange);
     case OrderStatus::completed:
-        return QColor(C::green);
+        return QColor(Palette::green);
     case OrderStatus::expired:
     case OrderStatus::cancelled:
-        return QColor(C::red);
+        return QColor(Palette::red);
     }
-    return QColor(C::grey);
+    return QColor(Palette::grey);
 }
 
 } // namespace
@@ -117,7 +119,8 @@ OrderHistoryScreen::OrderHistoryScreen(AppScope& scope, std::optional<QString> t
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->addStretch(1);
     auto* icon = new QLabel(empty_);
-    icon->setPixmap(CustomerIcon::icon(CustomerIcon::History, QColor(0xBD, 0xBD, 0xBD)).pixmap(80, 80));
+    icon->setPixmap(
+        CustomerIcon::icon(CustomerIcon::History, QColor(Palette::grey400)).pixmap(80, 80));
     icon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(icon);
     auto* none = text(scope_.l10n().noOrdersRecorded(), 18, kGrey, false, empty_);
@@ -185,9 +188,8 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
     left->setSpacing(3);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(
-        text(l10n.orderNumber(order.id), 17, QColor(0x21, 0x21, 0x21), true, card,
-             QStringLiteral("order_history_number")));
+    titleRow->addWidget(text(l10n.orderNumber(order.id), 17, QColor(Palette::grey900), true, card,
+                             QStringLiteral("order_history_number")));
     if (!order.tableId.isEmpty()) {
         auto* tag = text(l10n.table() + QStringLiteral(": ") + order.tableId, 12, kGrey, false,
                          card, QStringLiteral("order_history_table"));
@@ -216,18 +218,18 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
     right->setSpacing(4);
     right->setAlignment(Qt::AlignTop | Qt::AlignRight);
     if (orderhistory::isFinished(order)) {
-        right->addWidget(badge(l10n.finished().toUpper(), QColor(C::blueGrey), card), 0,
+        right->addWidget(badge(l10n.finished().toUpper(), QColor(Palette::blueGrey), card), 0,
                          Qt::AlignRight);
     } else {
         right->addWidget(badge(orderhistory::statusBadgeText(order.status, l10n),
                                statusColor(order.status), card),
                          0, Qt::AlignRight);
         if (order.isPaid)
-            right->addWidget(badge(l10n.paid().toUpper(), QColor(C::green), card), 0,
+            right->addWidget(badge(l10n.paid().toUpper(), QColor(Palette::green), card), 0,
                              Qt::AlignRight);
         if (order.reservationTime && !order.isPaid) {
             auto* switchButton = new QPushButton(
-                ui::MaterialIcon::icon(ui::MaterialIcon::Refresh, Qt::white),
+                ui::MaterialIcon::icon(ui::MaterialIcon::Refresh, QColor(Palette::white)),
                 l10n.switchToOrder().toUpper(), card);
             switchButton->setObjectName(QStringLiteral("order_history_switch_") + order.id);
             ui::StyleRoles::setButton(switchButton, ui::ButtonVariant::Filled);
@@ -256,7 +258,7 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
         texts->setSpacing(1);
         auto* nameRow = new QHBoxLayout;
         nameRow->setSpacing(6);
-        nameRow->addWidget(text(line.menuItem.getName(locale), 15, QColor(0x21, 0x21, 0x21), false,
+        nameRow->addWidget(text(line.menuItem.getName(locale), 15, QColor(Palette::grey900), false,
                                 card, QStringLiteral("order_history_line_name")));
         if (line.isTakeaway) {
             auto* tag = text(l10n.takeaway(), 11, kOrange, true, card);
@@ -300,7 +302,7 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(10, 8, 10, 8);
         boxColumn->addWidget(text(l10n.orderMessage(), 12, kGrey, true, box));
-        auto* message = text(*order.message, 14, QColor(0x42, 0x42, 0x42), false, box);
+        auto* message = text(*order.message, 14, QColor(Palette::grey800), false, box);
         QFont f = message->font();
         f.setItalic(true);
         message->setFont(f);
@@ -321,7 +323,8 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
             : l10n.orderItemsCount(int(order.items.size()), money::fixed(order.total, 2));
     footer->addWidget(text(count, 13, kGrey, false, card, QStringLiteral("order_history_count")));
     footer->addStretch(1);
-    footer->addWidget(text(l10n.totalWithColon(QString()), 14, QColor(0x42, 0x42, 0x42), false, card));
+    footer->addWidget(
+        text(l10n.totalWithColon(QString()), 14, QColor(Palette::grey800), false, card));
     footer->addWidget(text(money::yen(order.total), 18, kBlue, true, card,
                            QStringLiteral("order_history_total")));
     if (staff && !order.isLockedAfterCompletion()) {
@@ -340,12 +343,12 @@ void OrderHistoryScreen::confirmDelete(const Order& order) {
     const AppLocalizations& l10n = scope_.l10n();
     auto* content = text(l10n.areYouSureDelete() + QLatin1Char('\n') + QLatin1Char('(') +
                              l10n.orderNumber(order.id) + QLatin1Char(')'),
-                         15, QColor(0x42, 0x42, 0x42), false, this);
+                         15, QColor(Palette::grey800), false, this);
     content->setWordWrap(true);
     ui::DialogOptions options;
     options.objectName = QStringLiteral("order_history_delete_dialog");
     options.maxWidth = 420;
-    options.titleIcon = ui::MaterialIcon::icon(ui::MaterialIcon::Warning, QColor(C::red));
+    options.titleIcon = ui::MaterialIcon::icon(ui::MaterialIcon::Warning, QColor(Palette::red));
     const QString id = order.id;
     QPointer<OrderHistoryScreen> self = this;
     ui::Dialog::open(

@@ -4,6 +4,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/material_colors.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_screen_texts.h"
 #include "screens/customer/customer_widgets.h"
 #include "widgets/list_entry_button.h"
@@ -15,6 +17,8 @@
 #include <QVBoxLayout>
 
 namespace talvorin {
+
+namespace Palette = ui::Palette;
 
 const QList<CallServiceKind>& callServiceKinds() {
     static const QList<CallServiceKind> kinds = {
@@ -80,22 +84,22 @@ void showCallServiceDialog(QWidget* from, const AppLocale& locale, const AppLoca
     auto* bell = new QLabel(content);
     bell->setFixedSize(48, 48);
     bell->setAlignment(Qt::AlignCenter);
-    bell->setPixmap(CustomerIcon::icon(CustomerIcon::Bell, QColor(CustomerColors::amber700))
-                        .pixmap(28, 28));
+    bell->setPixmap(
+        CustomerIcon::icon(CustomerIcon::Bell, QColor(Palette::amber700)).pixmap(28, 28));
     bell->setStyleSheet(QStringLiteral("background: #FFF8E1; border-radius: 24px;"));
     head->addWidget(bell);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* label = new QLabel(callServiceLabel(locale), content);
     label->setObjectName(QStringLiteral("call_service_title"));
-    label->setFont(customerFont(20, true));
+    label->setFont(ui::appFont(20, true));
     const QString lowered = tableId.toLower();
     auto* table = new QLabel(lowered == QLatin1String("takeaway") || lowered == QLatin1String("t")
                                  ? l10n.takeaway()
                                  : l10n.table() + QLatin1Char(' ') + tableId,
                              content);
     table->setObjectName(QStringLiteral("call_service_table"));
-    table->setFont(customerFont(14));
+    table->setFont(ui::appFont(14));
     table->setStyleSheet(QStringLiteral("color: #757575;"));
     titles->addWidget(label);
     titles->addWidget(table);
@@ -106,12 +110,11 @@ void showCallServiceDialog(QWidget* from, const AppLocale& locale, const AppLoca
     QList<ListEntryButton*> rows;
     for (const CallServiceKind& kind : callServiceKinds()) {
         const QString text = callServiceReason(kind, locale);
-        auto* row = new ListEntryButton(
-            CustomerIcon::icon(kind.icon, QColor(CustomerColors::orange800)), text, QString(),
-            content);
+        auto* row = new ListEntryButton(CustomerIcon::icon(kind.icon, QColor(Palette::orange800)),
+                                        text, QString(), content);
         row->setObjectName(QStringLiteral("call_service_") + kind.id);
         row->setProperty("reason", text);
-        row->setOutlined(true, QColor(0xFF, 0xC1, 0x07, 40));
+        row->setOutlined(true, ui::translucent(Palette::amber, 40));
         row->setMinimumWidth(360);
         column->addWidget(row);
         rows.append(row);

@@ -1,6 +1,8 @@
 #include "screens/customer/cart_sheet.h"
 
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
 #include "screens/customer/reservation_widgets.h"
@@ -20,20 +22,20 @@
 
 namespace talvorin {
 
-namespace C = CustomerColors;
+namespace Palette = ui::Palette;
 
 namespace {
 
-const QColor kSheetText(0xFFECEFF1);
-const QColor kMuted(0xFFB0BEC5);
-const QColor kFreeGreen(0xFF81C784);
-const QColor kDiscountBlue(0xFF64B5F6);
+const QColor kSheetText(Palette::blueGrey50);
+const QColor kMuted(Palette::blueGrey200);
+const QColor kFreeGreen(Palette::green300);
+const QColor kDiscountBlue(Palette::blue300);
 
 QLabel* label(QWidget* parent, const QString& name, int pixelSize, bool bold, const QColor& color) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
-    setLabelLook(l, color, customerFont(pixelSize, bold));
+    setLabelLook(l, color, ui::appFont(pixelSize, bold));
     return l;
 }
 
@@ -47,7 +49,7 @@ QFrame* divider(QWidget* parent) {
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette p = line->palette();
-    p.setColor(QPalette::Window, QColor(255, 255, 255, 40));
+    p.setColor(QPalette::Window, ui::translucent(Palette::white, 40));
     line->setPalette(p);
     return line;
 }
@@ -64,11 +66,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xFF37474F));
+        p.setBrush(QColor(Palette::blueGrey800));
         p.drawRoundedRect(rect(), 6, 6);
         if (failed_) {
             const QRectF icon = QRectF(rect()).adjusted(12, 12, -12, -12);
-            CustomerIcon::paint(p, icon, CustomerIcon::FastFood, QColor(0xFF90A4AE));
+            CustomerIcon::paint(p, icon, CustomerIcon::FastFood, QColor(Palette::blueGrey300));
         }
     }
 
@@ -114,11 +116,13 @@ public:
 
         auto* titleRow = new QHBoxLayout;
         titleRow->setSpacing(6);
-        name_ = new MarqueeText(row.name, customerFont(15, true), Qt::white, 6000, 2000, this);
+        name_ = new MarqueeText(row.name, ui::appFont(15, true), QColor(Palette::white), 6000, 2000,
+                                this);
         name_->setObjectName(QStringLiteral("cart_row_name"));
         titleRow->addWidget(name_, 1);
-        delete_ = iconButton(this, QStringLiteral("cart_row_delete"),
-                             ui::MaterialIcon::icon(ui::MaterialIcon::Delete, QColor(C::red)), 30);
+        delete_ =
+            iconButton(this, QStringLiteral("cart_row_delete"),
+                       ui::MaterialIcon::icon(ui::MaterialIcon::Delete, QColor(Palette::red)), 30);
         titleRow->addWidget(delete_);
         right->addLayout(titleRow);
 
@@ -135,7 +139,7 @@ public:
         strike_ = label(this, QStringLiteral("cart_row_strike"), 13, false, kMuted);
         strike_->setStyleSheet(strike_->styleSheet().replace(
             QStringLiteral("background:"), QStringLiteral("text-decoration: line-through; background:")));
-        price_ = label(this, QStringLiteral("cart_row_price"), 16, true, Qt::white);
+        price_ = label(this, QStringLiteral("cart_row_price"), 16, true, QColor(Palette::white));
         priceRow->addWidget(strike_);
         priceRow->addWidget(price_);
         priceRow->addStretch(1);
@@ -159,11 +163,12 @@ public:
         steps->setContentsMargins(2, 2, 2, 2);
         steps->setSpacing(2);
         minus_ = iconButton(stepper, QStringLiteral("cart_row_minus"), QIcon(), 36);
-        count_ = label(stepper, QStringLiteral("cart_row_count"), 16, true, Qt::white);
+        count_ = label(stepper, QStringLiteral("cart_row_count"), 16, true, QColor(Palette::white));
         count_->setAlignment(Qt::AlignCenter);
         count_->setMinimumWidth(30);
-        plus_ = iconButton(stepper, QStringLiteral("cart_row_plus"),
-                           ui::MaterialIcon::icon(ui::MaterialIcon::Add, QColor(C::blue)), 36);
+        plus_ =
+            iconButton(stepper, QStringLiteral("cart_row_plus"),
+                       ui::MaterialIcon::icon(ui::MaterialIcon::Add, QColor(Palette::blue)), 36);
         steps->addWidget(minus_);
         steps->addWidget(count_);
         steps->addWidget(plus_);
@@ -211,8 +216,10 @@ public:
         strike_->setVisible(!row.strikePrice.isEmpty());
         setText(price_, row.price);
         setLabelLook(price_,
-                     row.buffetFree ? kFreeGreen : row.discounted ? kDiscountBlue : QColor(Qt::white),
-                     customerFont(row.buffetFree ? 14 : 16, !row.buffetFree));
+                     row.buffetFree   ? kFreeGreen
+                     : row.discounted ? kDiscountBlue
+                                      : QColor(Palette::white),
+                     ui::appFont(row.buffetFree ? 14 : 16, !row.buffetFree));
         setText(unit_, row.unitPrice);
         unit_->setVisible(!row.unitPrice.isEmpty());
 
@@ -223,25 +230,25 @@ public:
         QString text = model.takeawayText;
         switch (row.takeaway) {
         case CartSheet::Takeaway::TakeawayTag:
-            style.background = QColor(C::blue800);
-            style.foreground = Qt::white;
+            style.background = QColor(Palette::blue800);
+            style.foreground = QColor(Palette::white);
             style.icon = CustomerIcon::Tag;
             break;
         case CartSheet::Takeaway::DineInOnlyTag:
         case CartSheet::Takeaway::ChipDisabled:
-            style.background = QColor::fromRgba(0x59D32F2F);
-            style.foreground = QColor(0xFFFF8A80);
+            style.background = ui::translucent(Palette::red700, 0x59);
+            style.foreground = QColor(Palette::redAccent100);
             style.icon = CustomerIcon::Block;
             text = model.dineInOnlyText;
             break;
         case CartSheet::Takeaway::ChipOn:
-            style.background = QColor::fromRgba(0x40FF9800);
-            style.foreground = QColor(C::orange);
+            style.background = ui::translucent(Palette::orange, 0x40);
+            style.foreground = QColor(Palette::orange);
             style.icon = CustomerIcon::Check;
             break;
         case CartSheet::Takeaway::ChipOff:
-            style.background = QColor(255, 255, 255, 26);
-            style.foreground = Qt::white;
+            style.background = ui::translucent(Palette::white, 26);
+            style.foreground = QColor(Palette::white);
             style.bold = false;
             break;
         }
@@ -251,9 +258,10 @@ public:
         takeaway_->setCursor(chipActive_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
         takeaway_->setProperty("ticked", row.takeaway == CartSheet::Takeaway::ChipOn);
 
-        minus_->setIcon(row.count <= 1
-                            ? ui::MaterialIcon::icon(ui::MaterialIcon::Delete, QColor(C::red))
-                            : ui::MaterialIcon::icon(ui::MaterialIcon::Remove, Qt::white));
+        minus_->setIcon(
+            row.count <= 1
+                ? ui::MaterialIcon::icon(ui::MaterialIcon::Delete, QColor(Palette::red))
+                : ui::MaterialIcon::icon(ui::MaterialIcon::Remove, QColor(Palette::white)));
         setText(count_, QString::number(row.count));
     }
 
@@ -288,7 +296,7 @@ CartSheet::CartSheet(QWidget* parent)
     auto* column = new QVBoxLayout(filled);
     column->setContentsMargins(20, 18, 20, 18);
     column->setSpacing(10);
-    title_ = label(filled, QStringLiteral("cart_sheet_title"), 20, true, Qt::white);
+    title_ = label(filled, QStringLiteral("cart_sheet_title"), 20, true, QColor(Palette::white));
     column->addWidget(title_);
     column->addWidget(divider(filled));
 
@@ -308,7 +316,7 @@ CartSheet::CartSheet(QWidget* parent)
     column->addWidget(scroll_);
     column->addWidget(divider(filled));
 
-    total_ = label(filled, QStringLiteral("cart_sheet_total"), 20, true, Qt::white);
+    total_ = label(filled, QStringLiteral("cart_sheet_total"), 20, true, QColor(Palette::white));
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     column->addWidget(total_);
 
@@ -323,7 +331,7 @@ CartSheet::CartSheet(QWidget* parent)
     note_ = new QPlainTextEdit(filled);
     note_->setObjectName(QStringLiteral("cart_sheet_note"));
     note_->setTabChangesFocus(true);
-    note_->setFont(customerFont(15));
+    note_->setFont(ui::appFont(15));
     {
         const int line = QFontMetrics(note_->font()).lineSpacing();
         note_->setFixedHeight(2 * line + 22); // two lines, then it scrolls
@@ -386,15 +394,16 @@ void CartSheet::setModel(const Model& model) {
     pages_->setCurrentIndex(empty ? 1 : 0);
     if (empty) {
         setText(emptyText_, model.cartEmpty);
-        close_->set(model.close, CustomerIcon::Check, QColor(C::blue800), Qt::white, 16, true);
+        close_->set(model.close, CustomerIcon::Check, QColor(Palette::blue800),
+                    QColor(Palette::white), 16, true);
     } else {
         setText(title_, model.title);
         setText(total_, model.total);
         setText(noteLabel_, model.noteLabel);
         if (note_->placeholderText() != model.noteHint)
             note_->setPlaceholderText(model.noteHint);
-        confirm_->set(model.confirm, CustomerIcon::Check, QColor(C::green700), Qt::white, 17,
-                      true);
+        confirm_->set(model.confirm, CustomerIcon::Check, QColor(Palette::green700),
+                      QColor(Palette::white), 17, true);
     }
 
     // Rows of keys that are gone go; the others are kept and brought up to date.

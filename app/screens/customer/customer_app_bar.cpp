@@ -1,5 +1,6 @@
 #include "screens/customer/customer_app_bar.h"
 
+#include "platform/ui/palette.h"
 #include "platform/ui/theme.h"
 #include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
@@ -13,6 +14,8 @@
 
 namespace talvorin {
 
+namespace Palette = ui::Palette;
+
 namespace {
 
 constexpr int kLeadingWidth = 160;
@@ -21,7 +24,7 @@ constexpr int kTitleSpacing = 16;
 QToolButton* iconButton(QWidget* parent, CustomerIcon::Kind icon, const QString& objectName) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(CustomerIcon::icon(icon, Qt::white));
+    button->setIcon(CustomerIcon::icon(icon, QColor(Palette::white)));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(48, 48);
     button->setAutoRaise(true);
@@ -113,14 +116,15 @@ void CustomerAppBar::setModel(const Model& m) {
     model_ = m;
 
     openNow_->setVisible(m.openNow);
-    openNow_->set(m.openNowText, TextChip::Style{Qt::white, QColor(0xFF1B5E20), std::nullopt,
-                                                 QColor(CustomerColors::green), 13, true, 30, 15});
+    openNow_->set(m.openNowText,
+                  TextChip::Style{QColor(Palette::white), QColor(Palette::green900), std::nullopt,
+                                  QColor(Palette::green), 13, true, 30, 15});
 
     if (m.title.kind == AppBarTitle::Kind::TableChip) {
         setTitle(QString());
         TextChip::Style style;
-        style.background = QColor(m.title.linked ? CustomerColors::teal : CustomerColors::amber);
-        style.foreground = m.title.linked ? QColor(Qt::white) : QColor(0xFF3E2723);
+        style.background = QColor(m.title.linked ? Palette::teal : Palette::amber);
+        style.foreground = m.title.linked ? QColor(Palette::white) : QColor(Palette::brown900);
         style.icon = m.title.linked ? CustomerIcon::Link : CustomerIcon::Table;
         style.pixelSize = 16;
         style.height = 34;

@@ -1,6 +1,8 @@
 #include "screens/customer/customer_drawer.h"
 
+#include "platform/ui/palette.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
 
@@ -14,6 +16,8 @@
 #include <QVBoxLayout>
 
 namespace talvorin {
+
+namespace Palette = ui::Palette;
 
 /// One tappable line of the drawer: an icon, a title and an optional subtitle.
 class DrawerEntry : public QAbstractButton {
@@ -40,12 +44,12 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (isDown() || underMouse())
-            p.fillRect(rect(), QColor(0, 0, 0, isDown() ? 30 : 12));
+            p.fillRect(rect(), ui::translucent(Palette::black, isDown() ? 30 : 12));
         const QColor ink = ui::Theme::current().colors().onSurface;
         CustomerIcon::paint(p, QRectF(18, height() / 2.0 - 12, 24, 24), icon_,
                             ui::Theme::current().colors().onSurfaceVariant);
         const int left = 66;
-        const QFont titleFont = customerFont(15, true);
+        const QFont titleFont = ui::appFont(15, true);
         p.setFont(titleFont);
         p.setPen(ink);
         const QFontMetrics metrics(titleFont);
@@ -56,7 +60,7 @@ protected:
         }
         p.drawText(QRect(left, 10, width() - left - 12, 24), Qt::AlignVCenter,
                    metrics.elidedText(text(), Qt::ElideRight, width() - left - 12));
-        p.setFont(customerFont(12));
+        p.setFont(ui::appFont(12));
         p.setPen(ui::Theme::current().colors().onSurfaceVariant);
         p.drawText(QRect(left, 34, width() - left - 12, 20), Qt::AlignVCenter, subtitle_);
     }
@@ -102,11 +106,12 @@ CustomerDrawer::CustomerDrawer(QWidget* host, Actions actions)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 0, 20, 16);
     auto* headerIcon = new QLabel(header);
-    headerIcon->setPixmap(CustomerIcon::icon(CustomerIcon::Menu, Qt::white).pixmap(28, 28));
+    headerIcon->setPixmap(
+        CustomerIcon::icon(CustomerIcon::Menu, QColor(Palette::white)).pixmap(28, 28));
     header_ = new QLabel(header);
-    header_->setFont(customerFont(22, true));
+    header_->setFont(ui::appFont(22, true));
     QPalette white = header_->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
+    white.setColor(QPalette::WindowText, QColor(Palette::white));
     header_->setPalette(white);
     headerRow->addWidget(headerIcon, 0, Qt::AlignBottom);
     headerRow->addWidget(header_, 1, Qt::AlignBottom);
@@ -141,14 +146,14 @@ CustomerDrawer::CustomerDrawer(QWidget* host, Actions actions)
     column->addSpacing(8);
     column->addWidget(divider);
     languageHeading_ = new QLabel(surface_);
-    languageHeading_->setFont(customerFont(13, true));
+    languageHeading_->setFont(ui::appFont(13, true));
     languageHeading_->setContentsMargins(20, 12, 20, 4);
     column->addWidget(languageHeading_);
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         auto* radio = new QRadioButton(surface_);
         radio->setObjectName(QStringLiteral("drawer_language_%1").arg(i));
-        radio->setFont(customerFont(15));
+        radio->setFont(ui::appFont(15));
         radio->setMinimumHeight(44);
         radio->setStyleSheet(QStringLiteral("QRadioButton { padding-left: 20px; }"));
         group->addButton(radio, i);

@@ -6,7 +6,9 @@
 #include "generated/app_localizations.h"
 #include "models/money.h"
 #include "platform/clock.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_app_bar.h"
 #include "screens/customer/customer_drawer.h"
 #include "screens/customer/customer_screen_texts.h"
@@ -29,9 +31,9 @@
 
 namespace talvorin {
 
-namespace {
+namespace Palette = ui::Palette;
 
-namespace C = CustomerColors;
+namespace {
 
 void setText(QLabel* label, const QString& text) {
     if (label->text() != text)
@@ -48,7 +50,7 @@ QLabel* textLabel(QWidget* parent, const QColor& color, int pixelSize, bool bold
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(customerFont(pixelSize, bold));
+    label->setFont(ui::appFont(pixelSize, bold));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -140,13 +142,14 @@ void CustomerScreen::buildFrame() {
     column->addWidget(tabStrip_);
 
     // ---- banners ----
-    closedBanner_ = bar(this, QColor(229, 57, 53, 230), QStringLiteral("closedStoreBanner"));
+    closedBanner_ =
+        bar(this, ui::translucent(Palette::red600, 230), QStringLiteral("closedStoreBanner"));
     {
         auto* row = new QHBoxLayout(closedBanner_);
         row->setContentsMargins(16, 8, 12, 8);
-        row->addWidget(iconLabel(closedBanner_, CustomerIcon::Info, Qt::white));
-        closedText_ =
-            textLabel(closedBanner_, Qt::white, 14, true, QStringLiteral("closed_banner_text"));
+        row->addWidget(iconLabel(closedBanner_, CustomerIcon::Info, QColor(Palette::white)));
+        closedText_ = textLabel(closedBanner_, QColor(Palette::white), 14, true,
+                                QStringLiteral("closed_banner_text"));
         closedText_->setWordWrap(true);
         row->addWidget(closedText_, 1);
         auto* info = new QPushButton(closedBanner_);
@@ -161,18 +164,18 @@ void CustomerScreen::buildFrame() {
     }
     column->addWidget(closedBanner_);
 
-    noticeBanner_ = bar(this, QColor(0xFFFFF8E1), QStringLiteral("notice_banner"));
+    noticeBanner_ = bar(this, QColor(Palette::amber50), QStringLiteral("notice_banner"));
     {
         auto* row = new QHBoxLayout(noticeBanner_);
         row->setContentsMargins(16, 6, 6, 6);
-        row->addWidget(iconLabel(noticeBanner_, CustomerIcon::Bell, QColor(C::amber700)));
-        noticeText_ = textLabel(noticeBanner_, QColor(0xFF5D4037), 14, true,
+        row->addWidget(iconLabel(noticeBanner_, CustomerIcon::Bell, QColor(Palette::amber700)));
+        noticeText_ = textLabel(noticeBanner_, QColor(Palette::brown700), 14, true,
                                 QStringLiteral("notice_banner_text"));
         noticeText_->setWordWrap(true);
         row->addWidget(noticeText_, 1);
         auto* close = new QToolButton(noticeBanner_);
         close->setObjectName(QStringLiteral("noticeBannerClose"));
-        close->setIcon(ui::MaterialIcon::icon(ui::MaterialIcon::Close, QColor(0xFF5D4037)));
+        close->setIcon(ui::MaterialIcon::icon(ui::MaterialIcon::Close, QColor(Palette::brown700)));
         close->setAutoRaise(true);
         close->setCursor(Qt::PointingHandCursor);
         connect(close, &QToolButton::clicked, this, [this] {
@@ -183,12 +186,12 @@ void CustomerScreen::buildFrame() {
     }
     column->addWidget(noticeBanner_);
 
-    linkedBanner_ = bar(this, QColor(C::teal), QStringLiteral("linked_table_banner"));
+    linkedBanner_ = bar(this, QColor(Palette::teal), QStringLiteral("linked_table_banner"));
     {
         auto* row = new QHBoxLayout(linkedBanner_);
         row->setContentsMargins(16, 8, 16, 8);
-        row->addWidget(iconLabel(linkedBanner_, CustomerIcon::Link, Qt::white));
-        linkedText_ = textLabel(linkedBanner_, Qt::white, 14, true,
+        row->addWidget(iconLabel(linkedBanner_, CustomerIcon::Link, QColor(Palette::white)));
+        linkedText_ = textLabel(linkedBanner_, QColor(Palette::white), 14, true,
                                 QStringLiteral("linked_table_banner_text"));
         linkedText_->setWordWrap(true);
         row->addWidget(linkedText_, 1);
@@ -217,7 +220,7 @@ void CustomerScreen::buildFrame() {
     column->addWidget(pages_, 1);
 
     // ---- cart bar ----
-    cartBar_ = bar(this, QColor(0xFF263238), QStringLiteral("cart_bar"));
+    cartBar_ = bar(this, QColor(Palette::blueGrey900), QStringLiteral("cart_bar"));
     {
         auto* row = new QHBoxLayout(cartBar_);
         row->setContentsMargins(16, 8, 16, 8);
@@ -226,9 +229,10 @@ void CustomerScreen::buildFrame() {
         auto* summary = new QVBoxLayout(cartSummary_);
         summary->setContentsMargins(0, 0, 0, 0);
         summary->setSpacing(0);
-        cartCount_ = textLabel(cartSummary_, QColor(0xFFB0BEC5), 13, false,
+        cartCount_ = textLabel(cartSummary_, QColor(Palette::blueGrey200), 13, false,
                                QStringLiteral("cart_bar_count"));
-        cartTotal_ = textLabel(cartSummary_, Qt::white, 22, true, QStringLiteral("cart_bar_total"));
+        cartTotal_ = textLabel(cartSummary_, QColor(Palette::white), 22, true,
+                               QStringLiteral("cart_bar_total"));
         summary->addWidget(cartCount_);
         summary->addWidget(cartTotal_);
         connect(cartSummary_, &LongPressArea::longPressed, this,
@@ -244,15 +248,15 @@ void CustomerScreen::buildFrame() {
     column->addWidget(cartBar_);
 
     // ---- reserve-only bar ----
-    reserveBar_ = bar(this, QColor(C::blue50), QStringLiteral("reserve_only_bar"));
+    reserveBar_ = bar(this, QColor(Palette::blue50), QStringLiteral("reserve_only_bar"));
     {
         auto* row = new QHBoxLayout(reserveBar_);
         row->setContentsMargins(16, 8, 16, 8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        reserveTitle_ = textLabel(reserveBar_, QColor(0xFF0D47A1), 15, true,
+        reserveTitle_ = textLabel(reserveBar_, QColor(Palette::blue900), 15, true,
                                   QStringLiteral("reserve_only_title"));
-        reserveDetail_ = textLabel(reserveBar_, QColor(C::blue800), 13, false,
+        reserveDetail_ = textLabel(reserveBar_, QColor(Palette::blue800), 13, false,
                                    QStringLiteral("reserve_only_detail"));
         texts->addWidget(reserveTitle_);
         texts->addWidget(reserveDetail_);
@@ -454,8 +458,8 @@ void CustomerScreen::refreshCartBar(const AppLocalizations& l10n, const BuffetCo
         // The count reads in English in every UI language.
         setText(cartCount_, QString::number(state_.cart.size()) + QStringLiteral(" items"));
         setText(cartTotal_, money::yen(cartTotal(state_.cart, buffet)));
-        viewCart_->set(l10n.viewCart(), CustomerIcon::Cart, QColor(C::deepOrange), Qt::white, 16,
-                       true);
+        viewCart_->set(l10n.viewCart(), CustomerIcon::Cart, QColor(Palette::deepOrange),
+                       QColor(Palette::white), 16, true);
     }
     setShown(cartBar_, hasEntries);
 
@@ -468,14 +472,14 @@ void CustomerScreen::refreshCartBar(const AppLocalizations& l10n, const BuffetCo
             detail += QStringLiteral(" • ") + *state_.customerPhone;
         setText(reserveDetail_, detail);
         reserveButton_->set(l10n.confirmTableReservation(), CustomerIcon::Check,
-                            QColor(C::green700), Qt::white, 14, true);
+                            QColor(Palette::green700), QColor(Palette::white), 14, true);
     }
     setShown(reserveBar_, reserveOnly);
 
     const bool fab = !hasEntries && state_.hasTable();
     if (fab) {
         fab_->set(callServiceLabel(scope_.locale().locale()), CustomerIcon::ServiceBell,
-                  QColor(C::amber700), Qt::white, 16, true);
+                  QColor(Palette::amber700), QColor(Palette::white), 16, true);
         placeFloatingButton();
     }
     if (fab_->isVisible() != fab)

@@ -7,6 +7,7 @@
 #include "models/money.h"
 #include "platform/clock.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "screens/customer/cart_sheet.h"
 #include "screens/customer/customer_ordering.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 namespace talvorin {
+
+namespace Palette = ui::Palette;
 
 namespace {
 
@@ -79,7 +82,7 @@ void CustomerScreen::showCartSheet() {
     ui::BottomSheet::Options options;
     options.fullHeight = true;
     options.topRadius = 20;
-    options.background = QColor(0xFF1C1F21);
+    options.background = QColor(Palette::nightSurface);
     options.maxWidth = 760;
     options.objectName = QStringLiteral("cart_sheet");
     refreshCartSheet(scope_.l10n(), buffetContext(Clock::now()));

@@ -6,6 +6,7 @@
 #include "generated/app_localizations.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "screens/customer/call_service_dialog.h"
 #include "screens/customer/set_table_dialog.h"
@@ -18,6 +19,8 @@
 #include <QPointer>
 
 namespace talvorin {
+
+namespace Palette = ui::Palette;
 
 namespace {
 const QString kCustomerRole = QStringLiteral("customer");
@@ -180,7 +183,7 @@ void CustomerScreen::callService(const QString& tableId, const QString& customer
     ui::SnackBar bar;
     bar.text = callServiceSentText(reason);
     bar.kind = ui::SnackKind::Success;
-    bar.icon = ui::MaterialIcon::icon(ui::MaterialIcon::CheckCircle, Qt::white);
+    bar.icon = ui::MaterialIcon::icon(ui::MaterialIcon::CheckCircle, QColor(Palette::white));
     bar.floating = true;
     bars->show(bar);
 }

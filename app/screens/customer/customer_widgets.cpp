@@ -1,5 +1,7 @@
 #include "screens/customer/customer_widgets.h"
 
+#include "platform/ui/palette.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,13 +12,6 @@
 #include <algorithm>
 
 namespace talvorin {
-
-QFont customerFont(int pixelSize, bool bold) {
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 // ---- LongPressArea ---------------------------------------------------------------
 
@@ -61,7 +56,7 @@ void TextChip::set(const QString& text, const Style& style) {
 }
 
 int TextChip::naturalWidth() const {
-    const QFontMetrics metrics(customerFont(style_.pixelSize, style_.bold));
+    const QFontMetrics metrics(ui::appFont(style_.pixelSize, style_.bold));
     int width = metrics.horizontalAdvance(text()) + 2 * (style_.radius > 10 ? 12 : 8);
     if (style_.icon || style_.dot.isValid())
         width += style_.pixelSize + 6;
@@ -102,7 +97,7 @@ void TextChip::paintEvent(QPaintEvent*) {
         x += iconSize + 6;
     }
     p.setPen(style_.foreground);
-    p.setFont(customerFont(style_.pixelSize, style_.bold));
+    p.setFont(ui::appFont(style_.pixelSize, style_.bold));
     p.drawText(QRectF(x, 0, natural - x, style_.height), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
@@ -217,7 +212,7 @@ void FilledButton::setRound(bool round) {
 QSize FilledButton::sizeHint() const {
     if (round_)
         return {32, 32};
-    const QFontMetrics metrics(customerFont(pixelSize_, bold_));
+    const QFontMetrics metrics(ui::appFont(pixelSize_, bold_));
     return {metrics.horizontalAdvance(text()) + pixelSize_ + 36, std::max(30, pixelSize_ * 3)};
 }
 
@@ -227,8 +222,8 @@ void FilledButton::paintEvent(QPaintEvent*) {
     QColor fill = background_;
     QColor ink = foreground_;
     if (!isEnabled()) {
-        fill = QColor(CustomerColors::grey300);
-        ink = QColor(Qt::white);
+        fill = QColor(ui::Palette::grey300);
+        ink = QColor(ui::Palette::white);
     } else if (isDown()) {
         fill = fill.darker(115);
     }
@@ -245,7 +240,7 @@ void FilledButton::paintEvent(QPaintEvent*) {
     }
     const double radius = std::min(8.0, r.height() / 2);
     p.drawRoundedRect(r, radius, radius);
-    const QFont font = customerFont(pixelSize_, bold_);
+    const QFont font = ui::appFont(pixelSize_, bold_);
     const QFontMetrics metrics(font);
     const double iconSize = pixelSize_ + 3;
     const double textWidth = metrics.horizontalAdvance(text());
@@ -283,7 +278,7 @@ void CountBadge::setCount(int count) {
 }
 
 QSize CountBadge::sizeHint() const {
-    const QFontMetrics metrics(customerFont(11, true));
+    const QFontMetrics metrics(ui::appFont(11, true));
     return {std::max(18, metrics.horizontalAdvance(QString::number(count_)) + 10), 18};
 }
 
@@ -291,10 +286,10 @@ void CountBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(CustomerColors::red));
+    p.setBrush(QColor(ui::Palette::red));
     p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
-    p.setPen(Qt::white);
-    p.setFont(customerFont(11, true));
+    p.setPen(QColor(ui::Palette::white));
+    p.setFont(ui::appFont(11, true));
     p.drawText(rect(), Qt::AlignCenter, QString::number(count_));
 }
 
@@ -303,7 +298,7 @@ void CountBadge::paintEvent(QPaintEvent*) {
 QRectF paintTag(QPainter& p, const QPointF& topLeft, const QString& text, const QColor& background,
                 const QColor& foreground, std::optional<CustomerIcon::Kind> icon, int pixelSize,
                 double height) {
-    const QFont font = customerFont(pixelSize, true);
+    const QFont font = ui::appFont(pixelSize, true);
     const QFontMetricsF metrics(font);
     const double iconSize = icon ? pixelSize + 1 : 0;
     const double width = metrics.horizontalAdvance(text) + 12 + (icon ? iconSize + 3 : 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_icons.h"
 
 #include <QAbstractButton>
@@ -12,36 +13,10 @@
 
 namespace talvorin {
 
-/// The shades the customer screen paints with (Material swatches).
-namespace CustomerColors {
-inline constexpr QRgb amber = 0xFFFFC107;
-inline constexpr QRgb amber700 = 0xFFFFA000;
-inline constexpr QRgb teal = 0xFF009688;
-inline constexpr QRgb red = 0xFFF44336;
-inline constexpr QRgb red700 = 0xFFD32F2F;
-inline constexpr QRgb red900 = 0xFFB71C1C;
-inline constexpr QRgb green = 0xFF4CAF50;
-inline constexpr QRgb green700 = 0xFF388E3C;
-inline constexpr QRgb orange = 0xFFFF9800;
-inline constexpr QRgb orange800 = 0xFFEF6C00;
-inline constexpr QRgb deepOrange = 0xFFFF5722;
-inline constexpr QRgb blue = 0xFF2196F3;
-inline constexpr QRgb blue800 = 0xFF1565C0;
-inline constexpr QRgb blue50 = 0xFFE3F2FD;
-inline constexpr QRgb blue100 = 0xFFBBDEFB;
-inline constexpr QRgb blue200 = 0xFF90CAF9;
-inline constexpr QRgb purple = 0xFF9C27B0;
-inline constexpr QRgb grey100 = 0xFFF5F5F5;
-inline constexpr QRgb grey200 = 0xFFEEEEEE;
-inline constexpr QRgb grey300 = 0xFFE0E0E0;
-inline constexpr QRgb grey500 = 0xFF9E9E9E;
-inline constexpr QRgb grey600 = 0xFF757575;
-inline constexpr QRgb grey800 = 0xFF424242;
-inline constexpr QRgb notesCard = 0xFF263238;
-} // namespace CustomerColors
-
-/// A font of the application's family at a pixel size.
-QFont customerFont(int pixelSize, bool bold = false);
+/// The former name of ui::appFont(), for the files that still use it.
+inline QFont customerFont(int pixelSize, bool bold = false) {
+    return ui::appFont(pixelSize, bold);
+}
 
 /// Takes a press and hold: longPressed() after the platform's hold interval
 /// while the pointer stays down inside; a shorter press does nothing. Draws

@@ -1,5 +1,7 @@
 #include "screens/customer/menu_item_card.h"
 
+#include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_widgets.h"
 #include "widgets/app_network_image.h"
 
@@ -12,7 +14,7 @@
 
 namespace talvorin {
 
-namespace C = CustomerColors;
+namespace Palette = ui::Palette;
 
 // ---- picture ---------------------------------------------------------------------------
 
@@ -65,17 +67,17 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (loading_) {
-            p.fillRect(rect(), QColor(C::grey200));
-            QPen ring(QColor(C::blue), 2.0);
+            p.fillRect(rect(), QColor(Palette::grey200));
+            QPen ring(QColor(Palette::blue), 2.0);
             p.setPen(ring);
             const QRectF box(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
             p.drawArc(box, 90 * 16, -270 * 16);
             return;
         }
-        p.fillRect(rect(), QColor(drink_ ? C::blue50 : C::grey200));
+        p.fillRect(rect(), QColor(drink_ ? Palette::blue50 : Palette::grey200));
         const QRectF icon(width() / 2.0 - 18, height() / 2.0 - 18, 36, 36);
         CustomerIcon::paint(p, icon, drink_ ? CustomerIcon::Cup : CustomerIcon::Restaurant,
-                            QColor(drink_ ? C::blue : C::grey500));
+                            QColor(drink_ ? Palette::blue : Palette::grey));
     }
 
 private:
@@ -107,13 +109,13 @@ protected:
             const double stripHeight = std::min(44.0, r.height() / 2);
             const QRectF strip(r.left(), r.bottom() - stripHeight, r.width(), stripHeight);
             QLinearGradient shade(strip.bottomLeft(), strip.topLeft());
-            shade.setColorAt(0, QColor(0, 0, 0, 180));
-            shade.setColorAt(1, QColor(0, 0, 0, 0));
+            shade.setColorAt(0, ui::translucent(Palette::black, 180));
+            shade.setColorAt(1, ui::translucent(Palette::black, 0));
             p.fillRect(strip, shade);
-            const QFont font = customerFont(11);
+            const QFont font = ui::appFont(11);
             const QFontMetrics metrics(font);
             p.setFont(font);
-            p.setPen(Qt::white);
+            p.setPen(QColor(Palette::white));
             const QRect textBox = strip.adjusted(6, 4, -6, -4).toRect();
             const QStringList lines =
                 elidedLines(model_.description.simplified(), font, textBox.width(), 2);
@@ -125,21 +127,21 @@ protected:
             }
         }
         if (model_.soldOut) {
-            p.fillRect(r, QColor(0, 0, 0, 140));
-            const QFont font = customerFont(13, true);
+            p.fillRect(r, ui::translucent(Palette::black, 140));
+            const QFont font = ui::appFont(13, true);
             const QFontMetricsF metrics(font);
             const double tagWidth = metrics.horizontalAdvance(model_.soldOutLabel) + 20;
             const bool until = !model_.soldOutUntilLine.isEmpty();
             const double top = r.center().y() - (until ? 20 : 12);
             const QRectF tag(r.center().x() - tagWidth / 2, top, tagWidth, 24);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(C::red900));
+            p.setBrush(QColor(Palette::red900));
             p.drawRoundedRect(tag, 4, 4);
-            p.setPen(Qt::white);
+            p.setPen(QColor(Palette::white));
             p.setFont(font);
             p.drawText(tag, Qt::AlignCenter, model_.soldOutLabel);
             if (until) {
-                const QFont small = customerFont(10, true);
+                const QFont small = ui::appFont(10, true);
                 p.setFont(small);
                 const QRectF line(r.left() + 4, tag.bottom() + 4, r.width() - 8, 16);
                 p.drawText(line, Qt::AlignCenter,
@@ -155,38 +157,40 @@ protected:
             std::optional<CustomerIcon::Kind> icon;
             switch (badge.kind) {
             case CardBadge::Kind::BuffetFree:
-                background = QColor(C::green);
+                background = QColor(Palette::green);
                 icon = CustomerIcon::Check;
                 break;
             case CardBadge::Kind::DineInOnly:
-                background = QColor(C::red);
+                background = QColor(Palette::red);
                 break;
             case CardBadge::Kind::Offer:
-                background = QColor(C::orange);
+                background = QColor(Palette::orange);
                 icon = CustomerIcon::Tag;
                 break;
             case CardBadge::Kind::ComingSoon:
-                background = QColor(C::orange);
+                background = QColor(Palette::orange);
                 break;
             case CardBadge::Kind::New:
-                background = QColor(C::red);
+                background = QColor(Palette::red);
                 break;
             case CardBadge::Kind::Limited:
-                background = QColor(C::purple);
+                background = QColor(Palette::purple);
                 icon = CustomerIcon::Calendar;
                 break;
             }
-            y = paintTag(p, QPointF(6, y), badge.text, background, Qt::white, icon).bottom() + 3;
+            y = paintTag(p, QPointF(6, y), badge.text, background, QColor(Palette::white), icon)
+                    .bottom() +
+                3;
         }
         if (model_.inCartCount > 0) {
             const QString count = QString::number(model_.inCartCount);
-            const QFont font = customerFont(12, true);
+            const QFont font = ui::appFont(12, true);
             const double w = std::max(24.0, QFontMetricsF(font).horizontalAdvance(count) + 14);
             const QRectF pill(r.right() - w - 6, 6, w, 22);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(C::red));
+            p.setBrush(QColor(Palette::red));
             p.drawRoundedRect(pill, 11, 11);
-            p.setPen(Qt::white);
+            p.setPen(QColor(Palette::white));
             p.setFont(font);
             p.drawText(pill, Qt::AlignCenter, count);
         }
@@ -283,12 +287,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QColor background = drink_ ? QColor(C::blue50) : QColor(0xFFFFF3E0);
-        const QColor ink = drink_ ? QColor(C::blue800) : QColor(C::orange800);
+        const QColor background = drink_ ? QColor(Palette::blue50) : QColor(Palette::orange50);
+        const QColor ink = drink_ ? QColor(Palette::blue800) : QColor(Palette::orange800);
         const QRectF idTag = paintTag(p, QPointF(0, 0), id_, background, ink, std::nullopt);
         if (!drinkTag_.isEmpty())
-            paintTag(p, QPointF(idTag.right() + 4, 0), drinkTag_, QColor(C::blue100),
-                     QColor(C::blue800), CustomerIcon::Cup);
+            paintTag(p, QPointF(idTag.right() + 4, 0), drinkTag_, QColor(Palette::blue100),
+                     QColor(Palette::blue800), CustomerIcon::Cup);
     }
 
 private:
@@ -318,23 +322,23 @@ protected:
         QColor color;
         switch (tone_) {
         case PriceTone::Dish:
-            color = QColor(C::orange800);
+            color = QColor(Palette::orange800);
             break;
         case PriceTone::Drink:
-            color = QColor(C::blue800);
+            color = QColor(Palette::blue800);
             break;
         case PriceTone::Discount:
-            color = QColor(C::red700);
+            color = QColor(Palette::red700);
             break;
         case PriceTone::SoldOut:
-            color = QColor(C::grey500);
+            color = QColor(Palette::grey);
             break;
         case PriceTone::Free:
-            color = QColor(C::green700);
+            color = QColor(Palette::green700);
             break;
         }
-        const QFont big = customerFont(19, true);
-        QFont small = customerFont(12);
+        const QFont big = ui::appFont(19, true);
+        QFont small = ui::appFont(12);
         small.setStrikeOut(true);
         const QFontMetrics bigMetrics(big);
         const QFontMetrics smallMetrics(small);
@@ -346,7 +350,7 @@ protected:
             if (struck_.isEmpty())
                 return;
             p.setFont(small);
-            p.setPen(QColor(C::grey500));
+            p.setPen(QColor(Palette::grey));
             p.drawText(QPoint(x, baseline), struck_);
             x += smallMetrics.horizontalAdvance(struck_) + 6;
         };
@@ -438,7 +442,7 @@ void MenuItemCard::fitPicture() {
         // Two equal buttons, each wide enough for the longer label in the
         // buttons' font with its padding; the icons come back when there is
         // room for them too.
-        const QFontMetrics metrics(customerFont(11, true));
+        const QFontMetrics metrics(ui::appFont(11, true));
         int label = 0;
         for (const QString& text : model_.editLabels + QStringList{model_.editText, model_.soldOutActionText})
             label = std::max(label, metrics.horizontalAdvance(text));
@@ -465,22 +469,24 @@ void MenuItemCard::apply(const MenuCardModel& m) {
     model_ = m;
     picture_->set(m);
     tags_->set(m.idTag, m.drinkTag, m.drink);
-    name_->set(m.name, customerFont(15, true), m.soldOut ? QColor(C::grey500) : QColor(0xFF212121),
-               2);
+    name_->set(m.name, ui::appFont(15, true),
+               m.soldOut ? QColor(Palette::grey) : QColor(Palette::grey900), 2);
     price_->set(m);
-    add_->set(QString(), CustomerIcon::Add, m.drink ? QColor(C::blue800) : QColor(C::deepOrange),
-              Qt::white);
+    add_->set(QString(), CustomerIcon::Add,
+              m.drink ? QColor(Palette::blue800) : QColor(Palette::deepOrange),
+              QColor(Palette::white));
     add_->setEnabled(!m.soldOut);
     editRow_->setVisible(m.editing);
     fitPicture();
     if (m.editing) {
-        edit_->set(m.editText, CustomerIcon::Edit, QColor(C::orange), Qt::white, 11, true);
+        edit_->set(m.editText, CustomerIcon::Edit, QColor(Palette::orange), QColor(Palette::white),
+                   11, true);
         if (m.soldOutActionResumes)
-            soldOutAction_->set(m.soldOutActionText, CustomerIcon::Check, QColor(C::green),
-                                Qt::white, 11, true);
+            soldOutAction_->set(m.soldOutActionText, CustomerIcon::Check, QColor(Palette::green),
+                                QColor(Palette::white), 11, true);
         else
-            soldOutAction_->set(m.soldOutActionText, CustomerIcon::Block, QColor(C::red), Qt::white,
-                                11, true);
+            soldOutAction_->set(m.soldOutActionText, CustomerIcon::Block, QColor(Palette::red),
+                                QColor(Palette::white), 11, true);
     }
     setCursor(m.soldOut || m.editing ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (borderChanged)
@@ -491,15 +497,15 @@ void MenuItemCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     double border = 1.2;
-    QColor edge(C::grey300);
+    QColor edge(Palette::grey300);
     if (model_.inCartCount > 0) {
         border = 1.5;
-        edge = QColor(C::blue);
+        edge = QColor(Palette::blue);
     } else if (model_.drink) {
-        edge = QColor(C::blue200);
+        edge = QColor(Palette::blue200);
     }
     p.setPen(QPen(edge, border));
-    p.setBrush(Qt::white);
+    p.setBrush(QColor(Palette::white));
     p.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 10,
                       10);
 }

@@ -1,5 +1,7 @@
 #include "screens/customer/menu_page.h"
 
+#include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_widgets.h"
 #include "screens/customer/menu_item_card.h"
 
@@ -8,6 +10,8 @@
 #include <QScrollBar>
 
 namespace talvorin {
+
+namespace Palette = ui::Palette;
 
 namespace {
 constexpr int kMargin = 10;
@@ -27,9 +31,9 @@ CategoryNotesCard::CategoryNotesCard(QWidget* parent)
         *label = new QLabel(this);
         (*label)->setWordWrap(true);
         (*label)->setTextFormat(Qt::PlainText);
-        (*label)->setFont(customerFont(13));
+        (*label)->setFont(ui::appFont(13));
         QPalette palette = (*label)->palette();
-        palette.setColor(QPalette::WindowText, QColor(0xFFECEFF1));
+        palette.setColor(QPalette::WindowText, QColor(Palette::blueGrey50));
         (*label)->setPalette(palette);
     }
     category_->setObjectName(QStringLiteral("category_note"));
@@ -87,20 +91,20 @@ void CategoryNotesCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(CustomerColors::notesCard));
+    p.setBrush(QColor(Palette::blueGrey900));
     p.drawRoundedRect(rect(), 12, 12);
     const QRectF icon(kNotesPadding, kNotesPadding, kNotesIcon, kNotesIcon);
     if (!notes_.category.isEmpty())
         CustomerIcon::paint(p, icon.translated(0, category_->y() - kNotesPadding),
-                            CustomerIcon::Info, QColor(0xFF64B5F6));
+                            CustomerIcon::Info, QColor(Palette::blue300));
     if (!notes_.category.isEmpty() && !notes_.global.isEmpty()) {
         const int y = category_->geometry().bottom() + kNotesDivider / 2;
-        p.setPen(QPen(QColor(255, 255, 255, 50), 1));
+        p.setPen(QPen(ui::translucent(Palette::white, 50), 1));
         p.drawLine(kNotesPadding, y, width() - kNotesPadding, y);
     }
     if (!notes_.global.isEmpty())
         CustomerIcon::paint(p, icon.translated(0, global_->y() - kNotesPadding),
-                            CustomerIcon::Announcement, QColor(CustomerColors::amber));
+                            CustomerIcon::Announcement, QColor(Palette::amber));
 }
 
 // ---- page ------------------------------------------------------------------------------

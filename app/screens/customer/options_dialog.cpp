@@ -4,6 +4,7 @@
 #include "models/money.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/style_roles.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_screen_state.h"
 #include "screens/customer/customer_widgets.h"
 
@@ -101,7 +102,7 @@ void showOptionsDialog(QWidget* anyWidgetInWindow, const MenuItem& item, bool bu
             if (option.choices.isEmpty())
                 continue;
             auto* name = new QLabel(option.getName(locale), content);
-            name->setFont(customerFont(15, true));
+            name->setFont(ui::appFont(15, true));
             layout->addWidget(name);
             auto* chips = new QWidget(content);
             auto* flow = new FlowLayout(chips);

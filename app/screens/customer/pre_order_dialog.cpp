@@ -4,8 +4,10 @@
 #include "platform/ui/date_picker_dialog.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/time_picker_dialog.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_ordering.h"
 #include "screens/customer/customer_widgets.h"
 #include "screens/customer/reservation_widgets.h"
@@ -23,7 +25,7 @@
 
 namespace talvorin {
 
-namespace C = CustomerColors;
+namespace Palette = ui::Palette;
 
 namespace {
 
@@ -35,11 +37,11 @@ std::optional<int> seatsOf(const QString& text) {
 
 QLineEdit* field(QWidget* parent, const QString& name, const QString& label, QVBoxLayout* column) {
     auto* caption = new QLabel(label, parent);
-    setLabelLook(caption, QColor(C::grey600), customerFont(13));
+    setLabelLook(caption, QColor(Palette::grey600), ui::appFont(13));
     column->addWidget(caption);
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setFont(customerFont(16));
+    edit->setFont(ui::appFont(16));
     edit->setMinimumHeight(40);
     column->addWidget(edit);
     return edit;
@@ -49,11 +51,11 @@ QLineEdit* field(QWidget* parent, const QString& name, const QString& label, QVB
 QPushButton* pickerRow(QWidget* parent, const QString& name, ui::MaterialIcon::Kind icon) {
     auto* row = new QPushButton(parent);
     row->setObjectName(name);
-    row->setIcon(ui::MaterialIcon::icon(icon, QColor(C::blue800)));
+    row->setIcon(ui::MaterialIcon::icon(icon, QColor(Palette::blue800)));
     row->setIconSize(QSize(22, 22));
     row->setMinimumHeight(46);
     row->setCursor(Qt::PointingHandCursor);
-    row->setFont(customerFont(16, true));
+    row->setFont(ui::appFont(16, true));
     row->setStyleSheet(QStringLiteral(
         "QPushButton { text-align: left; padding: 6px 12px; border: 1px solid #BDBDBD;"
         " border-radius: 8px; background: white; color: #212121; }"
@@ -84,7 +86,7 @@ public:
         seats_->setInputMethodHints(Qt::ImhDigitsOnly);
         seats_->setText(input.seats);
         auto* hint = new QLabel(l10n.takeawayHint(), this);
-        setLabelLook(hint, QColor(C::blue800), customerFont(13, true));
+        setLabelLook(hint, QColor(Palette::blue800), ui::appFont(13, true));
         column->addWidget(hint);
 
         auto* line = new QFrame(this);
@@ -101,7 +103,8 @@ public:
         zoneRow->setContentsMargins(10, 8, 10, 8);
         auto* globe = new QLabel(zoneBox);
         globe->setPixmap(
-            ui::MaterialIcon::icon(ui::MaterialIcon::Language, QColor(C::blue800)).pixmap(20, 20));
+            ui::MaterialIcon::icon(ui::MaterialIcon::Language, QColor(Palette::blue800))
+                .pixmap(20, 20));
         zoneRow->addWidget(globe);
         auto* zone = new QLabel(l10n.storeTimezone() + QStringLiteral(": ") + input.storeZone +
                                     QStringLiteral(" (UTC") +
@@ -109,7 +112,7 @@ public:
                                     QLatin1Char(')'),
                                 zoneBox);
         zone->setObjectName(QStringLiteral("pre_order_zone"));
-        zone->setFont(customerFont(13));
+        zone->setFont(ui::appFont(13));
         zone->setWordWrap(true);
         zoneRow->addWidget(zone, 1);
         column->addWidget(zoneBox);
@@ -121,7 +124,7 @@ public:
         warning_ = new QLabel(l10n.outsideWorkingHours(), this);
         warning_->setObjectName(QStringLiteral("pre_order_warning"));
         warning_->setWordWrap(true);
-        setLabelLook(warning_, QColor(C::red700), customerFont(12));
+        setLabelLook(warning_, QColor(Palette::red700), ui::appFont(12));
         column->addWidget(warning_);
 
         connect(name_, &QLineEdit::textChanged, this, [this] { refresh(); });
@@ -288,7 +291,8 @@ ui::Dialog* openPreOrderDialog(QWidget* anyWidgetInWindow, const PreOrderInput& 
         options);
     if (dialog && guard) {
         if (QPushButton* bookmark = dialog->actionButtons().value(1))
-            bookmark->setIcon(ui::MaterialIcon::icon(ui::MaterialIcon::Check, QColor(C::teal)));
+            bookmark->setIcon(
+                ui::MaterialIcon::icon(ui::MaterialIcon::Check, QColor(Palette::teal)));
         guard->attach(dialog);
     }
     return dialog;

@@ -3,6 +3,8 @@
 #include "generated/app_localizations.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_ordering.h"
 #include "screens/customer/customer_widgets.h"
 
@@ -15,14 +17,14 @@
 
 namespace talvorin {
 
-namespace C = CustomerColors;
+namespace Palette = ui::Palette;
 
 namespace {
 
-const QColor kOrange(C::orange800);
-const QColor kBlue(C::blue800);
-const QColor kGreen(C::green700);
-const QColor kDarkGreen(0xFF1B5E20);
+const QColor kOrange(Palette::orange800);
+const QColor kBlue(Palette::blue800);
+const QColor kGreen(Palette::green700);
+const QColor kDarkGreen(Palette::green900);
 
 QLabel* plain(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
@@ -44,7 +46,8 @@ QWidget* infoLine(QWidget* parent, ui::MaterialIcon::Kind icon, const QString& t
     auto* t = plain(row, name);
     t->setText(text);
     t->setWordWrap(true);
-    setLabelLook(t, bold ? kDarkGreen : QColor(C::grey800), customerFont(bold ? 16 : 15, bold));
+    setLabelLook(t, bold ? kDarkGreen : QColor(Palette::grey800),
+                 ui::appFont(bold ? 16 : 15, bold));
     h->addWidget(t, 1);
     return row;
 }
@@ -62,10 +65,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(C::green));
+        p.setBrush(QColor(Palette::green));
         p.drawEllipse(rect());
         ui::MaterialIcon::paint(p, QRectF(rect()).adjusted(14, 14, -14, -14),
-                                ui::MaterialIcon::Check, Qt::white);
+                                ui::MaterialIcon::Check, QColor(Palette::white));
     }
 };
 
@@ -116,7 +119,7 @@ PreOrderInfoBar::PreOrderInfoBar(QWidget* parent)
     edit_ = new QPushButton(this);
     edit_->setObjectName(QStringLiteral("pre_order_bar_edit"));
     edit_->setCursor(Qt::PointingHandCursor);
-    edit_->setFont(customerFont(14, true));
+    edit_->setFont(ui::appFont(14, true));
     edit_->setStyleSheet(QStringLiteral(
         "QPushButton { color: #2E7D32; background: transparent; border: none; padding: 6px 10px; }"
         "QPushButton:hover { background: rgba(46,125,50,0.12); border-radius: 6px; }"));
@@ -142,7 +145,7 @@ void PreOrderInfoBar::setModel(const Model& model) {
     trailing_->setVisible(model.form != Form::Active);
     switch (model.form) {
     case Form::Prompt: {
-        QFont font = customerFont(15, true);
+        QFont font = ui::appFont(15, true);
         font.setItalic(true);
         setLabelLook(text_, kOrange, font);
         icon_->setPixmap(CustomerIcon::icon(CustomerIcon::Calendar, kOrange).pixmap(24, 24));
@@ -151,14 +154,14 @@ void PreOrderInfoBar::setModel(const Model& model) {
         break;
     }
     case Form::Pending:
-        setLabelLook(text_, kBlue, customerFont(15, true));
+        setLabelLook(text_, kBlue, ui::appFont(15, true));
         icon_->setPixmap(ui::MaterialIcon::icon(ui::MaterialIcon::Clock, kBlue).pixmap(24, 24));
         trailing_->setPixmap(ui::MaterialIcon::icon(ui::MaterialIcon::Edit, kBlue).pixmap(20, 20));
         break;
     case Form::Active:
-        setLabelLook(text_, kGreen, customerFont(15, true));
-        setLabelLook(order_, kDarkGreen, customerFont(12));
-        setLabelLook(detail_, kDarkGreen, customerFont(14, true));
+        setLabelLook(text_, kGreen, ui::appFont(15, true));
+        setLabelLook(order_, kDarkGreen, ui::appFont(12));
+        setLabelLook(detail_, kDarkGreen, ui::appFont(14, true));
         icon_->setPixmap(
             ui::MaterialIcon::icon(ui::MaterialIcon::CheckCircle, kGreen).pixmap(24, 24));
         break;
@@ -180,16 +183,16 @@ void PreOrderInfoBar::paintEvent(QPaintEvent* event) {
     QColor edge;
     switch (model_.form) {
     case Form::Prompt:
-        tint = QColor(0xFFFFF3E0);
-        edge = QColor(C::orange);
+        tint = QColor(Palette::orange50);
+        edge = QColor(Palette::orange);
         break;
     case Form::Pending:
-        tint = QColor(C::blue50);
-        edge = QColor(C::blue);
+        tint = QColor(Palette::blue50);
+        edge = QColor(Palette::blue);
         break;
     case Form::Active:
-        tint = QColor(0xFFE8F5E9);
-        edge = QColor(C::green);
+        tint = QColor(Palette::green50);
+        edge = QColor(Palette::green);
         break;
     case Form::Hidden:
         return;
@@ -216,7 +219,7 @@ void showReservationSuccessDialog(QWidget* anyWidgetInWindow, const Order& order
     auto* title = new QLabel(l10n.reservationSuccessTitle(), content);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    setLabelLook(title, QColor(0xFF212121), customerFont(20, true));
+    setLabelLook(title, QColor(Palette::grey900), ui::appFont(20, true));
     column->addWidget(title);
 
     auto* box = new QFrame(content);
@@ -239,13 +242,13 @@ void showReservationSuccessDialog(QWidget* anyWidgetInWindow, const Order& order
                                   QStringLiteral("reservation_success_phone"), false));
     auto* number = plain(box, QStringLiteral("reservation_success_order"));
     number->setText(l10n.orderNumber(order.id));
-    setLabelLook(number, QColor(C::grey600), customerFont(12));
+    setLabelLook(number, QColor(Palette::grey600), ui::appFont(12));
     lines->addWidget(number);
     column->addWidget(box);
 
     auto* tip = new QLabel(l10n.reservationSuccessTip(), content);
     tip->setWordWrap(true);
-    setLabelLook(tip, QColor(C::grey600), customerFont(13));
+    setLabelLook(tip, QColor(Palette::grey600), ui::appFont(13));
     column->addWidget(tip);
 
     ui::DialogOptions options;
@@ -269,7 +272,7 @@ void askToAddToExistingOrder(QWidget* anyWidgetInWindow, const Order& order,
     column->setSpacing(6);
     auto* number = plain(content, QStringLiteral("existing_order_number"));
     number->setText(l10n.orderNumber(order.id));
-    setLabelLook(number, QColor(0xFF212121), customerFont(16, true));
+    setLabelLook(number, QColor(Palette::grey900), ui::appFont(16, true));
     column->addWidget(number);
     std::optional<DateTime> at = order.reservationTime;
     if (!at)
@@ -279,13 +282,13 @@ void askToAddToExistingOrder(QWidget* anyWidgetInWindow, const Order& order,
     if (at) {
         auto* time = plain(content, QStringLiteral("existing_order_time"));
         time->setText(l10n.mealTime(formatMealTime(*at, storeZone)));
-        setLabelLook(time, QColor(C::grey600), customerFont(14));
+        setLabelLook(time, QColor(Palette::grey600), ui::appFont(14));
         column->addWidget(time);
     }
     column->addSpacing(10);
     auto* tell = new QLabel(l10n.itemsWillAddToOldOrder(), content);
     tell->setWordWrap(true);
-    setLabelLook(tell, QColor(C::grey800), customerFont(15));
+    setLabelLook(tell, QColor(Palette::grey800), ui::appFont(15));
     column->addWidget(tell);
 
     ui::DialogOptions options;

@@ -3,7 +3,9 @@
 #include "generated/app_localizations.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/material_colors.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/style_roles.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
 
@@ -16,6 +18,8 @@
 #include <QVBoxLayout>
 
 namespace talvorin {
+
+namespace Palette = ui::Palette;
 
 void showSetTableDialog(QWidget* from, const AppLocalizations& l10n,
                         const std::optional<QString>& currentTableId,
@@ -32,13 +36,14 @@ void showSetTableDialog(QWidget* from, const AppLocalizations& l10n,
                                                       QLatin1Char(' ') + l10n.table(),
                               content);
     status->setObjectName(QStringLiteral("set_table_status"));
-    status->setFont(customerFont(14, !current.isEmpty()));
-    status->setStyleSheet(QStringLiteral("color: %1;").arg(
-        current.isEmpty() ? QStringLiteral("#757575") : QColor(CustomerColors::teal).name()));
+    status->setFont(ui::appFont(14, !current.isEmpty()));
+    status->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(current.isEmpty() ? QStringLiteral("#757575") : QColor(Palette::teal).name()));
     column->addWidget(status);
 
     auto* quick = new QLabel(QStringLiteral("快速选择桌号："), content);
-    quick->setFont(customerFont(14, true));
+    quick->setFont(ui::appFont(14, true));
     column->addWidget(quick);
 
     auto* grid = new QGridLayout;
@@ -61,7 +66,7 @@ void showSetTableDialog(QWidget* from, const AppLocalizations& l10n,
     field->setClearButtonEnabled(true);
     field->setMinimumHeight(44);
     auto* fieldLabel = new QLabel(l10n.enterTableNumber(), content);
-    fieldLabel->setFont(customerFont(13));
+    fieldLabel->setFont(ui::appFont(13));
     fieldLabel->setStyleSheet(QStringLiteral("color: #616161;"));
     column->addWidget(fieldLabel);
     column->addWidget(field);
@@ -79,7 +84,7 @@ void showSetTableDialog(QWidget* from, const AppLocalizations& l10n,
     ui::DialogOptions options;
     options.objectName = QStringLiteral("set_table_dialog");
     options.maxWidth = 480;
-    options.titleIcon = CustomerIcon::icon(CustomerIcon::Table, QColor(ui::MaterialColors::blue));
+    options.titleIcon = CustomerIcon::icon(CustomerIcon::Table, QColor(Palette::blue));
     auto text = std::make_shared<QString>(current);
     ui::Dialog* dialog = ui::Dialog::open(
         from, l10n.setTableInfo(), content, actions,

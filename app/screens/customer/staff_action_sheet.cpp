@@ -5,6 +5,8 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/material_colors.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
 #include "services/socket_service.h"
@@ -21,10 +23,12 @@
 
 namespace talvorin {
 
+namespace Palette = ui::Palette;
+
 namespace {
 
-const QColor kPrimary(ui::MaterialColors::blue);
-const QColor kDanger(ui::MaterialColors::red);
+const QColor kPrimary(Palette::blue);
+const QColor kDanger(Palette::red);
 
 // A staff badge: a card with a clip, a head and a name line.
 QIcon badgeIcon(const QColor& color) {
@@ -121,17 +125,17 @@ void showStaffActionSheet(QWidget* from, AppScope& scope,
     who->setSpacing(2);
     auto* nameLabel = new QLabel(name, content);
     nameLabel->setObjectName(QStringLiteral("staff_sheet_name"));
-    nameLabel->setFont(customerFont(18, true));
+    nameLabel->setFont(ui::appFont(18, true));
     auto* roleLabel = new QLabel(QStringLiteral("角色: ") + title, content);
     roleLabel->setObjectName(QStringLiteral("staff_sheet_role"));
-    roleLabel->setFont(customerFont(14));
+    roleLabel->setFont(ui::appFont(14));
     roleLabel->setStyleSheet(QStringLiteral("color: #616161;"));
     who->addWidget(nameLabel);
     who->addWidget(roleLabel);
     header->addLayout(who, 1);
     auto* close = new QToolButton(content);
     close->setObjectName(QStringLiteral("staff_sheet_close"));
-    close->setIcon(ui::MaterialIcon::icon(ui::MaterialIcon::Close, QColor(CustomerColors::grey800)));
+    close->setIcon(ui::MaterialIcon::icon(ui::MaterialIcon::Close, QColor(Palette::grey800)));
     close->setIconSize(QSize(24, 24));
     close->setAutoRaise(true);
     close->setToolTip(l10n.close());

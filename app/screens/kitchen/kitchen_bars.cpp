@@ -1,6 +1,8 @@
 #include "screens/kitchen/kitchen_bars.h"
 
 #include "generated/app_localizations.h"
+#include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_widgets.h"
 #include "screens/kitchen/kitchen_icons.h"
 
@@ -13,26 +15,9 @@
 
 namespace talvorin {
 
-namespace {
+namespace Palette = ui::Palette;
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kGrey300 = 0xFFE0E0E0;
-constexpr QRgb kGrey400 = 0xFFBDBDBD;
-constexpr QRgb kGrey800 = 0xFF424242;
-constexpr QRgb kBlue = 0xFF2196F3;
-constexpr QRgb kBlue50 = 0xFFE3F2FD;
-constexpr QRgb kBlue700 = 0xFF1976D2;
-constexpr QRgb kBlue800 = 0xFF1565C0;
-constexpr QRgb kOrange50 = 0xFFFFF3E0;
-constexpr QRgb kOrange300 = 0xFFFFB74D;
-constexpr QRgb kOrange800 = 0xFFEF6C00;
-constexpr QRgb kOrange900 = 0xFFE65100;
-constexpr QRgb kDeepOrange = 0xFFFF5722;
-constexpr QRgb kAmber = 0xFFFFC107;
-constexpr QRgb kGreen50 = 0xFFE8F5E9;
-constexpr QRgb kGreen800 = 0xFF2E7D32;
-constexpr QRgb kBlueGrey50 = 0xFFECEFF1;
-constexpr QRgb kBlueGrey800 = 0xFF37474F;
+namespace {
 
 constexpr int kChipHeight = 32;
 constexpr int kChipGap = 8;
@@ -78,13 +63,13 @@ KitchenTopBar::KitchenTopBar(QWidget* parent)
     icon_->setFixedSize(26, 26);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("kitchen_top_bar_title"));
-    title_->setFont(customerFont(18, true));
+    title_->setFont(ui::appFont(18, true));
     waiting_ = counterChip(this, QStringLiteral("kitchen_counter_waiting"));
     preparing_ = counterChip(this, QStringLiteral("kitchen_counter_preparing"));
     finished_ = counterChip(this, QStringLiteral("kitchen_counter_finished"));
-    styleCounter(waiting_, kOrange800, kOrange50);
-    styleCounter(preparing_, kBlue800, kBlue50);
-    styleCounter(finished_, kGreen800, kGreen50);
+    styleCounter(waiting_, Palette::orange800, Palette::orange50);
+    styleCounter(preparing_, Palette::blue800, Palette::blue50);
+    styleCounter(finished_, Palette::green800, Palette::green50);
     row->addWidget(icon_);
     row->addWidget(title_, 1);
     row->addWidget(waiting_);
@@ -101,9 +86,10 @@ void KitchenTopBar::set(const QString& stationRole, const kitchen::Counters& cou
     const bool drink = stationRole == QLatin1String("drink");
     if (role_ != stationRole || icon_->pixmap().isNull()) {
         role_ = stationRole;
-        icon_->setPixmap(KitchenIcon::icon(drink ? KitchenIcon::Cocktail : KitchenIcon::Pot,
-                                           drink ? QColor(kBlue) : QColor(kOrange900))
-                             .pixmap(26, 26));
+        icon_->setPixmap(
+            KitchenIcon::icon(drink ? KitchenIcon::Cocktail : KitchenIcon::Pot,
+                              drink ? QColor(Palette::blue) : QColor(Palette::orange900))
+                .pixmap(26, 26));
     }
     const QString title = drink ? l10n.barCounter() : l10n.kitchenTitle();
     if (title_->text() != title)
@@ -116,8 +102,8 @@ void KitchenTopBar::set(const QString& stationRole, const kitchen::Counters& cou
 
 void KitchenTopBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(kGrey300));
+    p.fillRect(rect(), QColor(Palette::white));
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(Palette::grey300));
 }
 
 // ---- KitchenBatchChip ------------------------------------------------------------
@@ -156,8 +142,8 @@ void KitchenBatchChip::setLook(const Look& look) {
 QSize KitchenBatchChip::sizeHint() const {
     if (sizeHint_.isValid())
         return sizeHint_;
-    const QFontMetrics name(customerFont(13, look_.title || look_.selected));
-    const QFontMetrics bold(customerFont(12, true));
+    const QFontMetrics name(ui::appFont(13, look_.title || look_.selected));
+    const QFontMetrics bold(ui::appFont(12, true));
     int w = 12;
     if (look_.flame || look_.title)
         w += 18;
@@ -171,32 +157,37 @@ QSize KitchenBatchChip::sizeHint() const {
 }
 
 KitchenBatchChip::Colors KitchenBatchChip::colorsFor(const Look& look) {
-    Colors c{QColor(kWhite), QColor(kGrey400), QColor(kGrey800), QColor(kDeepOrange), 1, 0};
+    Colors c{QColor(Palette::white),
+             QColor(Palette::grey400),
+             QColor(Palette::grey800),
+             QColor(Palette::deepOrange),
+             1,
+             0};
     if (look.title) {
-        c.fill = QColor(kBlueGrey800);
+        c.fill = QColor(Palette::blueGrey800);
         c.border = c.fill;
-        c.text = Qt::white;
+        c.text = QColor(Palette::white);
     } else if (look.allChip) {
         if (look.selected) {
-            c.fill = QColor(kBlue700);
+            c.fill = QColor(Palette::blue700);
             c.border = c.fill;
-            c.text = Qt::white;
+            c.text = QColor(Palette::white);
             c.glow = 1;
         }
     } else if (look.selected) {
-        c.fill = QColor(kOrange800);
+        c.fill = QColor(Palette::orange800);
         c.border = c.fill;
-        c.text = Qt::white;
-        c.flame = QColor(kAmber);
+        c.text = QColor(Palette::white);
+        c.flame = QColor(Palette::amber);
         c.borderWidth = 1.2;
         c.glow = 1;
     } else if (look.flame) {
-        c.fill = QColor(kOrange50);
-        c.border = QColor(kOrange300);
-        c.text = QColor(kOrange900);
+        c.fill = QColor(Palette::orange50);
+        c.border = QColor(Palette::orange300);
+        c.text = QColor(Palette::orange900);
         c.borderWidth = 1.2;
     } else {
-        c.border = QColor(kGrey300);
+        c.border = QColor(Palette::grey300);
     }
     return c;
 }
@@ -246,7 +237,7 @@ void KitchenBatchChip::paintEvent(QPaintEvent*) {
                            look_.title ? fg : flame);
         x += 18;
     }
-    const QFont nameFont = customerFont(13, look_.title || look_.selected);
+    const QFont nameFont = ui::appFont(13, look_.title || look_.selected);
     const QFontMetricsF nm(nameFont);
     const QString name = nm.elidedText(look_.name, Qt::ElideRight, kMaxNameWidth);
     p.setFont(nameFont);
@@ -254,7 +245,7 @@ void KitchenBatchChip::paintEvent(QPaintEvent*) {
     const qreal nameWidth = nm.horizontalAdvance(name);
     p.drawText(QRectF(x, box.top(), nameWidth + 1, box.height()), Qt::AlignVCenter, name);
     x += nameWidth + 6;
-    const QFont bold = customerFont(12, true);
+    const QFont bold = ui::appFont(12, true);
     const QFontMetricsF bm(bold);
     p.setFont(bold);
     if (!look_.badge.isEmpty()) {
@@ -262,17 +253,17 @@ void KitchenBatchChip::paintEvent(QPaintEvent*) {
         const QRectF badge(x, box.center().y() - 9, w, 18);
         p.setPen(Qt::NoPen);
         const bool light = look_.selected;
-        p.setBrush(light         ? QColor(255, 255, 255, 230)
-                   : look_.flame ? QColor(kOrange800)
-                                 : QColor(kBlue700));
+        p.setBrush(light         ? ui::translucent(Palette::white, 230)
+                   : look_.flame ? QColor(Palette::orange800)
+                                 : QColor(Palette::blue700));
         p.drawRoundedRect(badge, 9, 9);
-        p.setPen(light ? (look_.allChip ? QColor(kBlue700) : QColor(kOrange900))
-                       : QColor(Qt::white));
+        p.setPen(light ? (look_.allChip ? QColor(Palette::blue700) : QColor(Palette::orange900))
+                       : QColor(Palette::white));
         p.drawText(badge, Qt::AlignCenter, look_.badge);
         x += w + 4;
     }
     if (!look_.tables.isEmpty()) {
-        p.setPen(look_.selected ? QColor(Qt::white) : QColor(kDeepOrange));
+        p.setPen(look_.selected ? QColor(Palette::white) : QColor(Palette::deepOrange));
         p.drawText(QRectF(x, box.top(), bm.horizontalAdvance(look_.tables) + 1, box.height()),
                    Qt::AlignVCenter, look_.tables);
     }
@@ -386,8 +377,8 @@ void KitchenBatchBar::resizeEvent(QResizeEvent* event) {
 
 void KitchenBatchBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(kBlueGrey50));
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(kGrey300));
+    p.fillRect(rect(), QColor(Palette::blueGrey50));
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(Palette::grey300));
 }
 
 } // namespace talvorin

@@ -7,7 +7,9 @@
 #include "platform/screen_wake_lock.h"
 #include "platform/ui/app_bar.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_screen.h"
 #include "screens/customer/customer_widgets.h"
 #include "screens/kitchen/kitchen_bars.h"
@@ -30,12 +32,12 @@
 
 namespace talvorin {
 
+namespace Palette = ui::Palette;
+
 using kitchen::CardAction;
 
 namespace {
 
-constexpr QRgb kGrey = 0xFF9E9E9E;
-constexpr QRgb kGrey400 = 0xFFBDBDBD;
 constexpr int kFailureSnackMs = 4000;
 constexpr std::int64_t kRepaintAllSeconds = 5;
 
@@ -80,7 +82,7 @@ KitchenScreen::KitchenScreen(AppScope& scope, bool embedded, std::optional<QStri
     emptyText_ = new QLabel(empty_);
     emptyText_->setObjectName(QStringLiteral("kitchen_empty_text"));
     emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setFont(customerFont(20));
+    emptyText_->setFont(ui::appFont(20));
     emptyText_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     emptyColumn->addWidget(emptyIcon_);
     emptyColumn->addSpacing(16);
@@ -148,12 +150,13 @@ QString KitchenScreen::stationRole() const {
 void KitchenScreen::buildAppBar() {
     appBar_ = new ui::AppBar(QString(), this);
     appBar_->setObjectName(QStringLiteral("kitchen_app_bar"));
-    testSound_ = appBar_->addAction(KitchenIcon::icon(KitchenIcon::Play, Qt::white), QString(),
-                                    QStringLiteral("kitchen_test_sound_button"),
+    testSound_ = appBar_->addAction(KitchenIcon::icon(KitchenIcon::Play, QColor(Palette::white)),
+                                    QString(), QStringLiteral("kitchen_test_sound_button"),
                                     [this] { socket().testSound(); });
-    soundSwitch_ = appBar_->addAction(KitchenIcon::icon(KitchenIcon::VolumeUp, Qt::white),
-                                      QString(), QStringLiteral("kitchen_sound_button"),
-                                      [this] { socket().toggleAudio(!socket().isAudioEnabled()); });
+    soundSwitch_ =
+        appBar_->addAction(KitchenIcon::icon(KitchenIcon::VolumeUp, QColor(Palette::white)),
+                           QString(), QStringLiteral("kitchen_sound_button"),
+                           [this] { socket().toggleAudio(!socket().isAudioEnabled()); });
     language_ = appBar_->addAction(ui::MaterialIcon::Language, QString(),
                                    QStringLiteral("kitchen_language_button"));
     language_->setPopupMode(QToolButton::InstantPopup);
@@ -183,8 +186,8 @@ void KitchenScreen::refreshAppBar() {
     const bool on = socket().isAudioEnabled();
     testSound_->setVisible(on);
     testSound_->setToolTip(l10n.testSound());
-    soundSwitch_->setIcon(
-        KitchenIcon::icon(on ? KitchenIcon::VolumeUp : KitchenIcon::VolumeOff, Qt::white));
+    soundSwitch_->setIcon(KitchenIcon::icon(on ? KitchenIcon::VolumeUp : KitchenIcon::VolumeOff,
+                                            QColor(Palette::white)));
     soundSwitch_->setToolTip(on ? l10n.disableSound() : l10n.enableSound());
 }
 
@@ -203,7 +206,7 @@ void KitchenScreen::showEmpty(const QString& role) {
         emptyRole_ = role;
         emptyIcon_->setPixmap(
             KitchenIcon::icon(drink ? KitchenIcon::Cocktail : KitchenIcon::Cutlery,
-                              QColor(kGrey400))
+                              QColor(Palette::grey400))
                 .pixmap(96, 96));
     }
     emptyText_->setText(scope_.l10n().noActiveOrders());
