@@ -1,6 +1,6 @@
 #include "widgets/list_entry_button.h"
 
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 
 #include <QHBoxLayout>
@@ -60,9 +60,8 @@ ListEntryButton::ListEntryButton(const QIcon& icon, const QString& title, const 
     texts->addWidget(subtitle_);
     row->addLayout(texts, 1);
     row->addWidget(
-        pictureLabel(ui::MaterialIcon::icon(ui::MaterialIcon::ChevronRight, QColor(Palette::grey)),
-                     20, this),
-        0, Qt::AlignVCenter);
+        pictureLabel(ui::Icon::icon(ui::Icon::ChevronRight, QColor(Palette::grey)), 20, this), 0,
+        Qt::AlignVCenter);
     setTitleColor(QColor(Palette::grey900));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

@@ -3,8 +3,7 @@
 #include "app_scope.h"
 #include "platform/coalesced_call.h"
 #include "platform/ui/bottom_sheet.h"
-#include "platform/ui/material_colors.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/theme.h"
@@ -26,7 +25,7 @@ namespace talvorin {
 namespace Palette = ui::Palette;
 namespace {
 
-using ui::MaterialIcon;
+using ui::Icon;
 using Choice = SmartPrintHelper::Choice;
 
 const ui::ColorScheme& colors() {
@@ -39,32 +38,6 @@ QColor roleColor(const QString& role) {
     if (role == QLatin1String("kitchen"))
         return QColor(Palette::deepOrange);
     return QColor(Palette::indigo);
-}
-
-/// A point-of-sale terminal: a screen on a stand above the till.
-QIcon pointOfSaleIcon(const QColor& color) {
-    return MaterialIcon::painted(
-        [](QPainter& p, const QRectF& r, const QColor& c) {
-            const double u = std::min(r.width(), r.height()) / 24.0;
-            const QPointF o(r.center().x() - 12 * u, r.center().y() - 12 * u);
-            auto at = [&](double x, double y, double w, double h) {
-                return QRectF(o.x() + x * u, o.y() + y * u, w * u, h * u);
-            };
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            p.drawRoundedRect(at(5, 2, 14, 8), 1.2 * u, 1.2 * u); // screen
-            p.drawRect(at(11, 10, 2, 3));                         // stand
-            QPainterPath till;
-            till.addRoundedRect(at(2, 13, 20, 9), 1.5 * u, 1.5 * u);
-            QPainterPath slot;
-            slot.addRect(at(6, 16, 12, 1.6));
-            p.drawPath(till.subtracted(slot));
-            // The screen's face.
-            p.setBrush(ui::translucent(Palette::white, 200));
-            p.drawRect(at(7, 4, 10, 4));
-        },
-        color);
 }
 
 QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
@@ -186,11 +159,11 @@ PrinterSelectionSheet::PrinterSelectionSheet(AppScope& scope, Order order, bool 
     local->setContentsMargins(0, 4, 0, 4);
     local->setSpacing(8);
     local->addWidget(caption(QStringLiteral("本机设备"), localSection_));
-    QPushButton* localCard = card(
-        QStringLiteral("printer_sheet_local"),
-        MaterialIcon::icon(MaterialIcon::Print, colors().primary), QStringLiteral("本机打印机"),
-        greenChip(QStringLiteral("当前设备")), QStringLiteral("直接通过本终端连接的打印机出票"),
-        MaterialIcon::icon(MaterialIcon::CheckCircle, QColor(Palette::green)), localSection_);
+    QPushButton* localCard =
+        card(QStringLiteral("printer_sheet_local"), Icon::icon(Icon::Print, colors().primary),
+             QStringLiteral("本机打印机"), greenChip(QStringLiteral("当前设备")),
+             QStringLiteral("直接通过本终端连接的打印机出票"),
+             Icon::icon(Icon::CheckCircle, QColor(Palette::green)), localSection_);
     QObject::connect(localCard, &QPushButton::clicked, this, [this] {
         choose(Choice{Choice::Kind::Local, {}, {}, {}}.toVariant());
     });
@@ -203,7 +176,7 @@ PrinterSelectionSheet::PrinterSelectionSheet(AppScope& scope, Order order, bool 
     QPushButton* refreshButton = ui::StyleRoles::makeButton(
         QStringLiteral("刷新"), ui::ButtonVariant::Text, ui::ButtonTone::Primary, this);
     refreshButton->setObjectName(QStringLiteral("printer_sheet_refresh"));
-    refreshButton->setIcon(MaterialIcon::icon(MaterialIcon::Refresh, colors().primary));
+    refreshButton->setIcon(Icon::icon(Icon::Refresh, colors().primary));
     QObject::connect(refreshButton, &QPushButton::clicked, this,
                      [this] { scope_.socket().refreshOnlinePrinters(); });
     nodesHeader->addWidget(refreshButton);
@@ -233,8 +206,7 @@ QWidget* PrinterSelectionSheet::buildHeader() {
     column->setSpacing(10);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(
-        iconLabel(MaterialIcon::icon(MaterialIcon::Print, colors().primary), 32, header));
+    row->addWidget(iconLabel(Icon::icon(Icon::Print, colors().primary), 32, header));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(QStringLiteral("选择打印设备"), header);
@@ -250,7 +222,7 @@ QWidget* PrinterSelectionSheet::buildHeader() {
     row->addLayout(texts, 1);
     auto* close = new QToolButton(header);
     close->setObjectName(QStringLiteral("printer_sheet_close"));
-    close->setIcon(MaterialIcon::icon(MaterialIcon::Close, colors().onSurfaceVariant));
+    close->setIcon(Icon::icon(Icon::Close, colors().onSurfaceVariant));
     close->setIconSize(QSize(24, 24));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
@@ -277,7 +249,7 @@ QWidget* PrinterSelectionSheet::buildBroadcastSection() {
     toggle->setObjectName(QStringLiteral("printer_sheet_broadcast_toggle"));
     toggle->setText(QStringLiteral("按角色通用广播 (备用)"));
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toggle->setIcon(MaterialIcon::icon(MaterialIcon::ChevronDown, colors().onSurfaceVariant));
+    toggle->setIcon(Icon::icon(Icon::ChevronDown, colors().onSurfaceVariant));
     toggle->setCheckable(true);
     toggle->setAutoRaise(true);
     toggle->setCursor(Qt::PointingHandCursor);
@@ -305,7 +277,8 @@ QWidget* PrinterSelectionSheet::buildBroadcastSection() {
     };
     for (const Broadcast& b : broadcasts) {
         QPushButton* entry =
-            card(QLatin1String(b.objectName), pointOfSaleIcon(roleColor(b.role)), b.title, nullptr,
+            card(QLatin1String(b.objectName), Icon::icon(Icon::PointOfSale, roleColor(b.role)),
+                 b.title, nullptr,
                  b.printType == QLatin1String("bill") ? QStringLiteral("客用结账单")
                                                       : QStringLiteral("厨房制作单"),
                  QIcon(), entries);
@@ -318,8 +291,8 @@ QWidget* PrinterSelectionSheet::buildBroadcastSection() {
     column->addWidget(entries);
     QObject::connect(toggle, &QToolButton::toggled, this, [this, entries, toggle](bool open) {
         entries->setVisible(open);
-        toggle->setIcon(MaterialIcon::icon(
-            open ? MaterialIcon::ChevronUp : MaterialIcon::ChevronDown, colors().onSurfaceVariant));
+        toggle->setIcon(
+            Icon::icon(open ? Icon::ChevronUp : Icon::ChevronDown, colors().onSurfaceVariant));
         if (ui::BottomSheet* sheet = ui::BottomSheet::of(this))
             sheet->updateGeometry();
     });
@@ -345,9 +318,9 @@ void PrinterSelectionSheet::refresh() {
     for (const OnlinePrinterDevice& node : nodes) {
         QPushButton* entry = card(
             QStringLiteral("printer_sheet_node_") + node.deviceId,
-            pointOfSaleIcon(roleColor(node.role)), node.deviceName, nullptr,
+            Icon::icon(Icon::PointOfSale, roleColor(node.role)), node.deviceName, nullptr,
             node.printerName.value_or(QStringLiteral("热敏打印机")) + QStringLiteral(" · 在线"),
-            MaterialIcon::icon(MaterialIcon::ChevronRight, colors().onSurfaceVariant), this);
+            Icon::icon(Icon::ChevronRight, colors().onSurfaceVariant), this);
         const Choice choice{Choice::Kind::Node, node, {}, {}};
         QObject::connect(entry, &QPushButton::clicked, this,
                          [this, choice] { choose(choice.toVariant()); });

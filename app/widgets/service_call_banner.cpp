@@ -1,9 +1,8 @@
 #include "widgets/service_call_banner.h"
 
 #include "platform/coalesced_call.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
-#include "screens/customer/customer_icons.h"
 #include "services/socket_service.h"
 
 #include <QHBoxLayout>
@@ -90,7 +89,7 @@ QWidget* ServiceCallBanner::makeRow(const ServiceCall& call) {
     auto* bell = new QLabel(row);
     bell->setFixedSize(36, 36);
     bell->setAlignment(Qt::AlignCenter);
-    bell->setPixmap(CustomerIcon::icon(CustomerIcon::Bell, QColor(Palette::white)).pixmap(22, 22));
+    bell->setPixmap(ui::Icon::icon(ui::Icon::Bell, QColor(Palette::white)).pixmap(22, 22));
     bell->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.25); border-radius: 18px;"));
     line->addWidget(bell, 0, Qt::AlignVCenter);
 
@@ -126,9 +125,8 @@ QWidget* ServiceCallBanner::makeRow(const ServiceCall& call) {
     }
     line->addLayout(texts, 1);
 
-    auto* done = new QPushButton(
-        ui::MaterialIcon::icon(ui::MaterialIcon::Check, QColor(Palette::deepOrange700)),
-        QStringLiteral("处理完毕"), row);
+    auto* done = new QPushButton(ui::Icon::icon(ui::Icon::Check, QColor(Palette::deepOrange700)),
+                                 QStringLiteral("处理完毕"), row);
     done->setObjectName(QStringLiteral("service_call_dismiss_") + call.id);
     done->setCursor(Qt::PointingHandCursor);
     done->setFont(bannerFont(font(), 14, true));

@@ -1,5 +1,4 @@
 #include "platform/ui/app_bar.h"
-
 #include "ui_fixture.h"
 
 #include <QLabel>
@@ -28,10 +27,9 @@ TEST_F(AppBarTest, TheTitleIsCentredOnTheBarWhateverStandsAtTheEdges) {
     stack().push(new QWidget);
     BarPage p(QStringLiteral("收银台"));
     // Leading back button on one side, three actions on the other.
-    p.bar->addAction(MaterialIcon::Print, QStringLiteral("Print"), QStringLiteral("print_button"));
-    p.bar->addAction(MaterialIcon::Refresh, QStringLiteral("Refresh"),
-                     QStringLiteral("refresh_button"));
-    p.bar->addAction(MaterialIcon::MoreVert, QStringLiteral("More"), QStringLiteral("more_button"));
+    p.bar->addAction(Icon::Print, QStringLiteral("Print"), QStringLiteral("print_button"));
+    p.bar->addAction(Icon::Refresh, QStringLiteral("Refresh"), QStringLiteral("refresh_button"));
+    p.bar->addAction(Icon::MoreVert, QStringLiteral("More"), QStringLiteral("more_button"));
     stack().push(p.page);
     ASSERT_TRUE(p.bar->backButton()->isVisible());
 
@@ -44,7 +42,7 @@ TEST_F(AppBarTest, ALongTitleIsElidedBetweenTheEdges) {
     BarPage p(QStringLiteral("An exceedingly long title that cannot possibly fit on a narrow "
                              "bar between its buttons"));
     QToolButton* action =
-        p.bar->addAction(MaterialIcon::Search, QStringLiteral("Search"), QStringLiteral("search"));
+        p.bar->addAction(Icon::Search, QStringLiteral("Search"), QStringLiteral("search"));
     p.bar->setLeading(AppBar::Leading::Back);
     stack().push(p.page);
     frame->resize(360, 600);

@@ -6,7 +6,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/date_picker_dialog.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/time_picker_dialog.h"
@@ -62,10 +62,8 @@ protected:
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(0, 0, 0, 0);
         auto* bar = new AppBar(title);
-        bar->addAction(MaterialIcon::Print, QStringLiteral("Print"),
-                       QStringLiteral("print_button"));
-        bar->addAction(MaterialIcon::MoreVert, QStringLiteral("More"),
-                       QStringLiteral("more_button"));
+        bar->addAction(Icon::Print, QStringLiteral("Print"), QStringLiteral("print_button"));
+        bar->addAction(Icon::MoreVert, QStringLiteral("More"), QStringLiteral("more_button"));
         column->addWidget(bar);
         auto* body = new QLabel(QStringLiteral("テーブル 5 · 桌号 5 · 테이블 5 · Table 5"));
         body->setContentsMargins(24, 24, 24, 24);
@@ -128,7 +126,7 @@ TEST_F(GalleryTest, SnackBars) {
 
     SnackBar appended;
     appended.text = QStringLiteral("已成功追加 2份「#12 唐揚げ」至 5 号桌");
-    appended.icon = MaterialIcon::icon(MaterialIcon::CheckCircle, QColor(0x4C, 0xAF, 0x50));
+    appended.icon = Icon::icon(Icon::CheckCircle, QColor(0x4C, 0xAF, 0x50));
     appended.bold = true;
     appended.floating = true;
     appended.background = QColor(0x42, 0x42, 0x42);
@@ -181,7 +179,7 @@ TEST_F(GalleryTest, Dialogs) {
     seats->addItems({QStringLiteral("2 名"), QStringLiteral("4 名")});
     column->addWidget(seats);
     DialogOptions options;
-    options.titleIcon = MaterialIcon::icon(MaterialIcon::Warning, QColor(0xBA, 0x1A, 0x1A));
+    options.titleIcon = Icon::icon(Icon::Warning, QColor(0xBA, 0x1A, 0x1A));
     Dialog::open(frame.get(), QStringLiteral("Reservation"), form,
                  {DialogAction{QStringLiteral("Cancel"), QVariant()},
                   DialogAction{QStringLiteral("Save"), true, ButtonVariant::Filled}},

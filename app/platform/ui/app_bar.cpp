@@ -29,7 +29,7 @@ AppBar::AppBar(const QString& title, QWidget* parent)
 
     back_ = new QToolButton(this);
     back_->setObjectName(QStringLiteral("app_bar_back_button"));
-    back_->setIcon(MaterialIcon::icon(MaterialIcon::ArrowBack, Theme::current().colors().onAppBar));
+    back_->setIcon(Icon::icon(Icon::ArrowBack, Theme::current().colors().onAppBar));
     back_->setIconSize(QSize(24, 24));
     back_->setFixedSize(kIconButtonSize, kIconButtonSize);
     back_->setCursor(Qt::PointingHandCursor);
@@ -66,10 +66,10 @@ void AppBar::setBackHandler(std::function<void()> handler) {
     backHandler_ = std::move(handler);
 }
 
-QToolButton* AppBar::addAction(MaterialIcon::Kind icon, const QString& toolTip,
-                               const QString& objectName, std::function<void()> onClicked) {
-    return addAction(MaterialIcon::icon(icon, Theme::current().colors().onAppBar), toolTip,
-                     objectName, std::move(onClicked));
+QToolButton* AppBar::addAction(Icon::Kind icon, const QString& toolTip, const QString& objectName,
+                               std::function<void()> onClicked) {
+    return addAction(Icon::icon(icon, Theme::current().colors().onAppBar), toolTip, objectName,
+                     std::move(onClicked));
 }
 
 QToolButton* AppBar::addAction(const QIcon& icon, const QString& toolTip, const QString& objectName,

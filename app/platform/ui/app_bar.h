@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -51,8 +51,8 @@ public:
 
     /// Adds an icon button at the trailing edge (left to right in call order),
     /// white like the title.
-    QToolButton* addAction(MaterialIcon::Kind icon, const QString& toolTip,
-                           const QString& objectName, std::function<void()> onClicked = {});
+    QToolButton* addAction(Icon::Kind icon, const QString& toolTip, const QString& objectName,
+                           std::function<void()> onClicked = {});
     QToolButton* addAction(const QIcon& icon, const QString& toolTip, const QString& objectName,
                            std::function<void()> onClicked = {});
     /// Adds any widget at the trailing edge (a language menu, a badge).

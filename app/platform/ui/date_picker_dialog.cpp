@@ -1,8 +1,8 @@
 #include "platform/ui/date_picker_dialog.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/kit_texts.h"
-#include "platform/ui/material_icon.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/theme.h"
 
@@ -118,11 +118,11 @@ DatePickerDialog::DatePickerDialog(const QDate& initial, const QDate& first, con
     nav->addWidget(monthLabel_, 1);
     previous_ = new QToolButton(this);
     previous_->setObjectName(QStringLiteral("date_picker_prev_month"));
-    previous_->setIcon(MaterialIcon::icon(MaterialIcon::ChevronLeft, colors.onSurfaceVariant));
+    previous_->setIcon(Icon::icon(Icon::ChevronLeft, colors.onSurfaceVariant));
     previous_->setIconSize(QSize(24, 24));
     next_ = new QToolButton(this);
     next_->setObjectName(QStringLiteral("date_picker_next_month"));
-    next_->setIcon(MaterialIcon::icon(MaterialIcon::ChevronRight, colors.onSurfaceVariant));
+    next_->setIcon(Icon::icon(Icon::ChevronRight, colors.onSurfaceVariant));
     next_->setIconSize(QSize(24, 24));
     nav->addWidget(previous_);
     nav->addWidget(next_);

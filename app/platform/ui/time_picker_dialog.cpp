@@ -1,8 +1,8 @@
 #include "platform/ui/time_picker_dialog.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/kit_texts.h"
-#include "platform/ui/material_icon.h"
 #include "platform/ui/theme.h"
 
 #include <QGridLayout>
@@ -38,10 +38,10 @@ QSpinBox* _field(int maximum, const QString& name, QWidget* parent) {
     return field;
 }
 
-QToolButton* _stepButton(MaterialIcon::Kind icon, const QString& name, QWidget* parent) {
+QToolButton* _stepButton(Icon::Kind icon, const QString& name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(MaterialIcon::icon(icon, Theme::current().colors().onSurfaceVariant));
+    button->setIcon(Icon::icon(icon, Theme::current().colors().onSurfaceVariant));
     button->setIconSize(QSize(28, 28));
     button->setAutoRepeat(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -101,14 +101,13 @@ TimePickerDialog::TimePickerDialog(const QTime& initial, const QLocale& locale, 
     separator->setObjectName(QStringLiteral("ui_picker_separator"));
     separator->setAlignment(Qt::AlignCenter);
 
-    QToolButton* hourUp =
-        _stepButton(MaterialIcon::ChevronUp, QStringLiteral("time_picker_hour_up"), this);
+    QToolButton* hourUp = _stepButton(Icon::ChevronUp, QStringLiteral("time_picker_hour_up"), this);
     QToolButton* hourDown =
-        _stepButton(MaterialIcon::ChevronDown, QStringLiteral("time_picker_hour_down"), this);
+        _stepButton(Icon::ChevronDown, QStringLiteral("time_picker_hour_down"), this);
     QToolButton* minuteUp =
-        _stepButton(MaterialIcon::ChevronUp, QStringLiteral("time_picker_minute_up"), this);
+        _stepButton(Icon::ChevronUp, QStringLiteral("time_picker_minute_up"), this);
     QToolButton* minuteDown =
-        _stepButton(MaterialIcon::ChevronDown, QStringLiteral("time_picker_minute_down"), this);
+        _stepButton(Icon::ChevronDown, QStringLiteral("time_picker_minute_down"), this);
     connect(hourUp, &QToolButton::clicked, hour_, &QSpinBox::stepUp);
     connect(hourDown, &QToolButton::clicked, hour_, &QSpinBox::stepDown);
     connect(minuteUp, &QToolButton::clicked, minute_, &QSpinBox::stepUp);

@@ -8,14 +8,12 @@
 #include "platform/coalesced_call.h"
 #include "platform/ui/app_bar.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/material_colors.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/style_roles.h"
 #include "screens/cashier/order_history_rules.h"
-#include "screens/customer/customer_icons.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
 
@@ -119,8 +117,7 @@ OrderHistoryScreen::OrderHistoryScreen(AppScope& scope, std::optional<QString> t
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->addStretch(1);
     auto* icon = new QLabel(empty_);
-    icon->setPixmap(
-        CustomerIcon::icon(CustomerIcon::History, QColor(Palette::grey400)).pixmap(80, 80));
+    icon->setPixmap(ui::Icon::icon(ui::Icon::History, QColor(Palette::grey400)).pixmap(80, 80));
     icon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(icon);
     auto* none = text(scope_.l10n().noOrdersRecorded(), 18, kGrey, false, empty_);
@@ -228,9 +225,9 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
             right->addWidget(badge(l10n.paid().toUpper(), QColor(Palette::green), card), 0,
                              Qt::AlignRight);
         if (order.reservationTime && !order.isPaid) {
-            auto* switchButton = new QPushButton(
-                ui::MaterialIcon::icon(ui::MaterialIcon::Refresh, QColor(Palette::white)),
-                l10n.switchToOrder().toUpper(), card);
+            auto* switchButton =
+                new QPushButton(ui::Icon::icon(ui::Icon::Refresh, QColor(Palette::white)),
+                                l10n.switchToOrder().toUpper(), card);
             switchButton->setObjectName(QStringLiteral("order_history_switch_") + order.id);
             ui::StyleRoles::setButton(switchButton, ui::ButtonVariant::Filled);
             const DateTime time = *order.reservationTime;
@@ -348,7 +345,7 @@ void OrderHistoryScreen::confirmDelete(const Order& order) {
     ui::DialogOptions options;
     options.objectName = QStringLiteral("order_history_delete_dialog");
     options.maxWidth = 420;
-    options.titleIcon = ui::MaterialIcon::icon(ui::MaterialIcon::Warning, QColor(Palette::red));
+    options.titleIcon = ui::Icon::icon(ui::Icon::Warning, QColor(Palette::red));
     const QString id = order.id;
     QPointer<OrderHistoryScreen> self = this;
     ui::Dialog::open(

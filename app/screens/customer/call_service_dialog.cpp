@@ -2,8 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/material_colors.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_screen_texts.h"
@@ -22,13 +21,13 @@ namespace Palette = ui::Palette;
 
 const QList<CallServiceKind>& callServiceKinds() {
     static const QList<CallServiceKind> kinds = {
-        {QStringLiteral("general"), CustomerIcon::ServiceBell,
+        {QStringLiteral("general"), ui::Icon::ServiceBell,
          QStringLiteral("🛎\uFE0F 呼叫服务员"), QStringLiteral("🛎\uFE0F 店員呼出"),
          QStringLiteral("🛎\uFE0F Call Staff"), QStringLiteral("🛎\uFE0F 직원 호출")},
-        {QStringLiteral("clean"), CustomerIcon::Restaurant,
+        {QStringLiteral("clean"), ui::Icon::Restaurant,
          QStringLiteral("🧹 清理空盘 / 桌面"), QStringLiteral("🧹 お皿のお下げ"),
          QStringLiteral("🧹 Clear table / plates"), QStringLiteral("🧹 빈 그릇 정리")},
-        {QStringLiteral("bill"), CustomerIcon::History, QStringLiteral("🧾 准备买单 / 结账"),
+        {QStringLiteral("bill"), ui::Icon::History, QStringLiteral("🧾 准备买单 / 结账"),
          QStringLiteral("🧾 お会計のお願い"), QStringLiteral("🧾 Bill / Check"),
          QStringLiteral("🧾 계산 요청")},
     };
@@ -84,8 +83,7 @@ void showCallServiceDialog(QWidget* from, const AppLocale& locale, const AppLoca
     auto* bell = new QLabel(content);
     bell->setFixedSize(48, 48);
     bell->setAlignment(Qt::AlignCenter);
-    bell->setPixmap(
-        CustomerIcon::icon(CustomerIcon::Bell, QColor(Palette::amber700)).pixmap(28, 28));
+    bell->setPixmap(ui::Icon::icon(ui::Icon::Bell, QColor(Palette::amber700)).pixmap(28, 28));
     bell->setStyleSheet(QStringLiteral("background: #FFF8E1; border-radius: 24px;"));
     head->addWidget(bell);
     auto* titles = new QVBoxLayout;
@@ -110,8 +108,8 @@ void showCallServiceDialog(QWidget* from, const AppLocale& locale, const AppLoca
     QList<ListEntryButton*> rows;
     for (const CallServiceKind& kind : callServiceKinds()) {
         const QString text = callServiceReason(kind, locale);
-        auto* row = new ListEntryButton(CustomerIcon::icon(kind.icon, QColor(Palette::orange800)),
-                                        text, QString(), content);
+        auto* row = new ListEntryButton(ui::Icon::icon(kind.icon, QColor(Palette::orange800)), text,
+                                        QString(), content);
         row->setObjectName(QStringLiteral("call_service_") + kind.id);
         row->setProperty("reason", text);
         row->setOutlined(true, ui::translucent(Palette::amber, 40));

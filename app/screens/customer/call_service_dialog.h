@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/app_locale.h"
-#include "screens/customer/customer_icons.h"
+#include "platform/ui/icon.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +17,7 @@ class AppLocalizations;
 /// One reason a guest calls staff for, with its text per UI language.
 struct CallServiceKind {
     QString id;
-    CustomerIcon::Kind icon;
+    ui::Icon::Kind icon;
     QString zh;
     QString ja;
     QString en;

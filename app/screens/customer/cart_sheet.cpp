@@ -1,9 +1,8 @@
 #include "screens/customer/cart_sheet.h"
 
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
 #include "screens/customer/reservation_widgets.h"
 #include "widgets/app_network_image.h"
@@ -70,7 +69,7 @@ protected:
         p.drawRoundedRect(rect(), 6, 6);
         if (failed_) {
             const QRectF icon = QRectF(rect()).adjusted(12, 12, -12, -12);
-            CustomerIcon::paint(p, icon, CustomerIcon::FastFood, QColor(Palette::blueGrey300));
+            ui::Icon::paint(p, icon, ui::Icon::FastFood, QColor(Palette::blueGrey300));
         }
     }
 
@@ -120,9 +119,8 @@ public:
                                 this);
         name_->setObjectName(QStringLiteral("cart_row_name"));
         titleRow->addWidget(name_, 1);
-        delete_ =
-            iconButton(this, QStringLiteral("cart_row_delete"),
-                       ui::MaterialIcon::icon(ui::MaterialIcon::Delete, QColor(Palette::red)), 30);
+        delete_ = iconButton(this, QStringLiteral("cart_row_delete"),
+                             ui::Icon::icon(ui::Icon::Delete, QColor(Palette::red)), 30);
         titleRow->addWidget(delete_);
         right->addLayout(titleRow);
 
@@ -166,9 +164,8 @@ public:
         count_ = label(stepper, QStringLiteral("cart_row_count"), 16, true, QColor(Palette::white));
         count_->setAlignment(Qt::AlignCenter);
         count_->setMinimumWidth(30);
-        plus_ =
-            iconButton(stepper, QStringLiteral("cart_row_plus"),
-                       ui::MaterialIcon::icon(ui::MaterialIcon::Add, QColor(Palette::blue)), 36);
+        plus_ = iconButton(stepper, QStringLiteral("cart_row_plus"),
+                           ui::Icon::icon(ui::Icon::Add, QColor(Palette::blue)), 36);
         steps->addWidget(minus_);
         steps->addWidget(count_);
         steps->addWidget(plus_);
@@ -232,19 +229,19 @@ public:
         case CartSheet::Takeaway::TakeawayTag:
             style.background = QColor(Palette::blue800);
             style.foreground = QColor(Palette::white);
-            style.icon = CustomerIcon::Tag;
+            style.icon = ui::Icon::Tag;
             break;
         case CartSheet::Takeaway::DineInOnlyTag:
         case CartSheet::Takeaway::ChipDisabled:
             style.background = ui::translucent(Palette::red700, 0x59);
             style.foreground = QColor(Palette::redAccent100);
-            style.icon = CustomerIcon::Block;
+            style.icon = ui::Icon::Block;
             text = model.dineInOnlyText;
             break;
         case CartSheet::Takeaway::ChipOn:
             style.background = ui::translucent(Palette::orange, 0x40);
             style.foreground = QColor(Palette::orange);
-            style.icon = CustomerIcon::Check;
+            style.icon = ui::Icon::Check;
             break;
         case CartSheet::Takeaway::ChipOff:
             style.background = ui::translucent(Palette::white, 26);
@@ -258,10 +255,8 @@ public:
         takeaway_->setCursor(chipActive_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
         takeaway_->setProperty("ticked", row.takeaway == CartSheet::Takeaway::ChipOn);
 
-        minus_->setIcon(
-            row.count <= 1
-                ? ui::MaterialIcon::icon(ui::MaterialIcon::Delete, QColor(Palette::red))
-                : ui::MaterialIcon::icon(ui::MaterialIcon::Remove, QColor(Palette::white)));
+        minus_->setIcon(row.count <= 1 ? ui::Icon::icon(ui::Icon::Delete, QColor(Palette::red))
+                                       : ui::Icon::icon(ui::Icon::Remove, QColor(Palette::white)));
         setText(count_, QString::number(row.count));
     }
 
@@ -323,7 +318,7 @@ CartSheet::CartSheet(QWidget* parent)
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(6);
     auto* noteIcon = new QLabel(filled);
-    noteIcon->setPixmap(ui::MaterialIcon::icon(ui::MaterialIcon::Edit, kMuted).pixmap(18, 18));
+    noteIcon->setPixmap(ui::Icon::icon(ui::Icon::Edit, kMuted).pixmap(18, 18));
     noteRow->addWidget(noteIcon);
     noteLabel_ = label(filled, QStringLiteral("cart_sheet_note_label"), 13, false, kMuted);
     noteRow->addWidget(noteLabel_, 1);
@@ -358,7 +353,7 @@ CartSheet::CartSheet(QWidget* parent)
     emptyColumn->setContentsMargins(20, 36, 20, 28);
     emptyColumn->setSpacing(16);
     auto* cartIcon = new QLabel(empty);
-    cartIcon->setPixmap(CustomerIcon::icon(CustomerIcon::Cart, kMuted).pixmap(80, 80));
+    cartIcon->setPixmap(ui::Icon::icon(ui::Icon::Cart, kMuted).pixmap(80, 80));
     cartIcon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(cartIcon);
     emptyText_ = label(empty, QStringLiteral("cart_sheet_empty_text"), 18, true, kSheetText);
@@ -394,15 +389,15 @@ void CartSheet::setModel(const Model& model) {
     pages_->setCurrentIndex(empty ? 1 : 0);
     if (empty) {
         setText(emptyText_, model.cartEmpty);
-        close_->set(model.close, CustomerIcon::Check, QColor(Palette::blue800),
-                    QColor(Palette::white), 16, true);
+        close_->set(model.close, ui::Icon::Check, QColor(Palette::blue800), QColor(Palette::white),
+                    16, true);
     } else {
         setText(title_, model.title);
         setText(total_, model.total);
         setText(noteLabel_, model.noteLabel);
         if (note_->placeholderText() != model.noteHint)
             note_->setPlaceholderText(model.noteHint);
-        confirm_->set(model.confirm, CustomerIcon::Check, QColor(Palette::green700),
+        confirm_->set(model.confirm, ui::Icon::Check, QColor(Palette::green700),
                       QColor(Palette::white), 17, true);
     }
 

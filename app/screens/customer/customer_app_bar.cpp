@@ -1,8 +1,8 @@
 #include "screens/customer/customer_app_bar.h"
 
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/theme.h"
-#include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
 
 #include <QCoreApplication>
@@ -21,10 +21,10 @@ namespace {
 constexpr int kLeadingWidth = 160;
 constexpr int kTitleSpacing = 16;
 
-QToolButton* iconButton(QWidget* parent, CustomerIcon::Kind icon, const QString& objectName) {
+QToolButton* iconButton(QWidget* parent, ui::Icon::Kind icon, const QString& objectName) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(CustomerIcon::icon(icon, QColor(Palette::white)));
+    button->setIcon(ui::Icon::icon(icon, QColor(Palette::white)));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(48, 48);
     button->setAutoRaise(true);
@@ -44,7 +44,7 @@ CustomerAppBar::CustomerAppBar(const QStringList& languageNames, QWidget* parent
     auto* leadingRow = new QHBoxLayout(leading_);
     leadingRow->setContentsMargins(0, 0, 0, 0);
     leadingRow->setSpacing(2);
-    auto* menu = iconButton(leading_, CustomerIcon::Menu, QStringLiteral("drawer_menu_button"));
+    auto* menu = iconButton(leading_, ui::Icon::Menu, QStringLiteral("drawer_menu_button"));
     openNow_ = new TextChip(leading_);
     openNow_->setObjectName(QStringLiteral("openNowChip"));
     openNow_->setCursor(Qt::PointingHandCursor);
@@ -70,9 +70,9 @@ CustomerAppBar::CustomerAppBar(const QStringList& languageNames, QWidget* parent
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     callService_ =
-        iconButton(actions_, CustomerIcon::ServiceBell, QStringLiteral("call_service_button"));
+        iconButton(actions_, ui::Icon::ServiceBell, QStringLiteral("call_service_button"));
     callService_->hide();
-    history_ = iconButton(actions_, CustomerIcon::History, QStringLiteral("orderHistoryButton"));
+    history_ = iconButton(actions_, ui::Icon::History, QStringLiteral("orderHistoryButton"));
     badge_ = new CountBadge(history_);
     badge_->setObjectName(QStringLiteral("history_badge"));
     staffTools_ = new QWidget(actions_);
@@ -80,14 +80,12 @@ CustomerAppBar::CustomerAppBar(const QStringList& languageNames, QWidget* parent
     auto* staffRow = new QHBoxLayout(staffTools_);
     staffRow->setContentsMargins(0, 0, 0, 0);
     staffRow->setSpacing(0);
-    pdf_ = iconButton(staffTools_, CustomerIcon::Pdf, QStringLiteral("staff_pdf_button"));
-    addItem_ =
-        iconButton(staffTools_, CustomerIcon::Add, QStringLiteral("staff_add_menu_item_button"));
+    pdf_ = iconButton(staffTools_, ui::Icon::Pdf, QStringLiteral("staff_pdf_button"));
+    addItem_ = iconButton(staffTools_, ui::Icon::Add, QStringLiteral("staff_add_menu_item_button"));
     staffRow->addWidget(pdf_);
     staffRow->addWidget(addItem_);
     staffTools_->hide();
-    language_ =
-        iconButton(actions_, CustomerIcon::Language, QStringLiteral("language_menu_button"));
+    language_ = iconButton(actions_, ui::Icon::Language, QStringLiteral("language_menu_button"));
     language_->setPopupMode(QToolButton::InstantPopup);
     language_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     languageMenu_ = new QMenu(language_);
@@ -125,7 +123,7 @@ void CustomerAppBar::setModel(const Model& m) {
         TextChip::Style style;
         style.background = QColor(m.title.linked ? Palette::teal : Palette::amber);
         style.foreground = m.title.linked ? QColor(Palette::white) : QColor(Palette::brown900);
-        style.icon = m.title.linked ? CustomerIcon::Link : CustomerIcon::Table;
+        style.icon = m.title.linked ? ui::Icon::Link : ui::Icon::Table;
         style.pixelSize = 16;
         style.height = 34;
         style.radius = 17;

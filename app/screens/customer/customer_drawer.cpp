@@ -1,9 +1,9 @@
 #include "screens/customer/customer_drawer.h"
 
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
 
 #include <QButtonGroup>
@@ -22,7 +22,7 @@ namespace Palette = ui::Palette;
 /// One tappable line of the drawer: an icon, a title and an optional subtitle.
 class DrawerEntry : public QAbstractButton {
 public:
-    DrawerEntry(CustomerIcon::Kind icon, const QString& objectName, QWidget* parent)
+    DrawerEntry(ui::Icon::Kind icon, const QString& objectName, QWidget* parent)
         : QAbstractButton(parent)
         , icon_(icon) {
         setObjectName(objectName);
@@ -46,8 +46,8 @@ protected:
         if (isDown() || underMouse())
             p.fillRect(rect(), ui::translucent(Palette::black, isDown() ? 30 : 12));
         const QColor ink = ui::Theme::current().colors().onSurface;
-        CustomerIcon::paint(p, QRectF(18, height() / 2.0 - 12, 24, 24), icon_,
-                            ui::Theme::current().colors().onSurfaceVariant);
+        ui::Icon::paint(p, QRectF(18, height() / 2.0 - 12, 24, 24), icon_,
+                        ui::Theme::current().colors().onSurfaceVariant);
         const int left = 66;
         const QFont titleFont = ui::appFont(15, true);
         p.setFont(titleFont);
@@ -66,7 +66,7 @@ protected:
     }
 
 private:
-    CustomerIcon::Kind icon_;
+    ui::Icon::Kind icon_;
     QString subtitle_;
 };
 
@@ -106,8 +106,7 @@ CustomerDrawer::CustomerDrawer(QWidget* host, Actions actions)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 0, 20, 16);
     auto* headerIcon = new QLabel(header);
-    headerIcon->setPixmap(
-        CustomerIcon::icon(CustomerIcon::Menu, QColor(Palette::white)).pixmap(28, 28));
+    headerIcon->setPixmap(ui::Icon::icon(ui::Icon::Menu, QColor(Palette::white)).pixmap(28, 28));
     header_ = new QLabel(header);
     header_->setFont(ui::appFont(22, true));
     QPalette white = header_->palette();
@@ -119,22 +118,20 @@ CustomerDrawer::CustomerDrawer(QWidget* host, Actions actions)
     column->addSpacing(8);
 
     callService_ =
-        new DrawerEntry(CustomerIcon::ServiceBell, QStringLiteral("drawer_call_service"), surface_);
+        new DrawerEntry(ui::Icon::ServiceBell, QStringLiteral("drawer_call_service"), surface_);
     recentOrders_ =
-        new DrawerEntry(CustomerIcon::History, QStringLiteral("recentOrdersEntry"), surface_);
+        new DrawerEntry(ui::Icon::History, QStringLiteral("recentOrdersEntry"), surface_);
     staffEntries_ = new QWidget(surface_);
     staffEntries_->setObjectName(QStringLiteral("staffDrawerEntries"));
     auto* staffColumn = new QVBoxLayout(staffEntries_);
     staffColumn->setContentsMargins(0, 0, 0, 0);
     staffColumn->setSpacing(0);
-    exportPdf_ =
-        new DrawerEntry(CustomerIcon::Pdf, QStringLiteral("drawer_export_pdf"), staffEntries_);
-    leaveStaff_ = new DrawerEntry(CustomerIcon::Exit, QStringLiteral("drawer_leave_staff_mode"),
-                                  staffEntries_);
+    exportPdf_ = new DrawerEntry(ui::Icon::Pdf, QStringLiteral("drawer_export_pdf"), staffEntries_);
+    leaveStaff_ =
+        new DrawerEntry(ui::Icon::Exit, QStringLiteral("drawer_leave_staff_mode"), staffEntries_);
     staffColumn->addWidget(exportPdf_);
     staffColumn->addWidget(leaveStaff_);
-    storeInfo_ =
-        new DrawerEntry(CustomerIcon::Store, QStringLiteral("drawer_store_info"), surface_);
+    storeInfo_ = new DrawerEntry(ui::Icon::Store, QStringLiteral("drawer_store_info"), surface_);
     column->addWidget(callService_);
     column->addWidget(recentOrders_);
     column->addWidget(staffEntries_);

@@ -57,9 +57,9 @@ QLabel* textLabel(QWidget* parent, const QColor& color, int pixelSize, bool bold
     return label;
 }
 
-QLabel* iconLabel(QWidget* parent, CustomerIcon::Kind icon, const QColor& color, int size = 22) {
+QLabel* iconLabel(QWidget* parent, ui::Icon::Kind icon, const QColor& color, int size = 22) {
     auto* label = new QLabel(parent);
-    label->setPixmap(CustomerIcon::icon(icon, color).pixmap(size, size));
+    label->setPixmap(ui::Icon::icon(icon, color).pixmap(size, size));
     label->setFixedSize(size, size);
     return label;
 }
@@ -147,7 +147,7 @@ void CustomerScreen::buildFrame() {
     {
         auto* row = new QHBoxLayout(closedBanner_);
         row->setContentsMargins(16, 8, 12, 8);
-        row->addWidget(iconLabel(closedBanner_, CustomerIcon::Info, QColor(Palette::white)));
+        row->addWidget(iconLabel(closedBanner_, ui::Icon::Info, QColor(Palette::white)));
         closedText_ = textLabel(closedBanner_, QColor(Palette::white), 14, true,
                                 QStringLiteral("closed_banner_text"));
         closedText_->setWordWrap(true);
@@ -168,14 +168,14 @@ void CustomerScreen::buildFrame() {
     {
         auto* row = new QHBoxLayout(noticeBanner_);
         row->setContentsMargins(16, 6, 6, 6);
-        row->addWidget(iconLabel(noticeBanner_, CustomerIcon::Bell, QColor(Palette::amber700)));
+        row->addWidget(iconLabel(noticeBanner_, ui::Icon::Bell, QColor(Palette::amber700)));
         noticeText_ = textLabel(noticeBanner_, QColor(Palette::brown700), 14, true,
                                 QStringLiteral("notice_banner_text"));
         noticeText_->setWordWrap(true);
         row->addWidget(noticeText_, 1);
         auto* close = new QToolButton(noticeBanner_);
         close->setObjectName(QStringLiteral("noticeBannerClose"));
-        close->setIcon(ui::MaterialIcon::icon(ui::MaterialIcon::Close, QColor(Palette::brown700)));
+        close->setIcon(ui::Icon::icon(ui::Icon::Close, QColor(Palette::brown700)));
         close->setAutoRaise(true);
         close->setCursor(Qt::PointingHandCursor);
         connect(close, &QToolButton::clicked, this, [this] {
@@ -190,7 +190,7 @@ void CustomerScreen::buildFrame() {
     {
         auto* row = new QHBoxLayout(linkedBanner_);
         row->setContentsMargins(16, 8, 16, 8);
-        row->addWidget(iconLabel(linkedBanner_, CustomerIcon::Link, QColor(Palette::white)));
+        row->addWidget(iconLabel(linkedBanner_, ui::Icon::Link, QColor(Palette::white)));
         linkedText_ = textLabel(linkedBanner_, QColor(Palette::white), 14, true,
                                 QStringLiteral("linked_table_banner_text"));
         linkedText_->setWordWrap(true);
@@ -458,7 +458,7 @@ void CustomerScreen::refreshCartBar(const AppLocalizations& l10n, const BuffetCo
         // The count reads in English in every UI language.
         setText(cartCount_, QString::number(state_.cart.size()) + QStringLiteral(" items"));
         setText(cartTotal_, money::yen(cartTotal(state_.cart, buffet)));
-        viewCart_->set(l10n.viewCart(), CustomerIcon::Cart, QColor(Palette::deepOrange),
+        viewCart_->set(l10n.viewCart(), ui::Icon::Cart, QColor(Palette::deepOrange),
                        QColor(Palette::white), 16, true);
     }
     setShown(cartBar_, hasEntries);
@@ -471,14 +471,14 @@ void CustomerScreen::refreshCartBar(const AppLocalizations& l10n, const BuffetCo
         if (state_.customerPhone && !state_.customerPhone->isEmpty())
             detail += QStringLiteral(" • ") + *state_.customerPhone;
         setText(reserveDetail_, detail);
-        reserveButton_->set(l10n.confirmTableReservation(), CustomerIcon::Check,
+        reserveButton_->set(l10n.confirmTableReservation(), ui::Icon::Check,
                             QColor(Palette::green700), QColor(Palette::white), 14, true);
     }
     setShown(reserveBar_, reserveOnly);
 
     const bool fab = !hasEntries && state_.hasTable();
     if (fab) {
-        fab_->set(callServiceLabel(scope_.locale().locale()), CustomerIcon::ServiceBell,
+        fab_->set(callServiceLabel(scope_.locale().locale()), ui::Icon::ServiceBell,
                   QColor(Palette::amber700), QColor(Palette::white), 16, true);
         placeFloatingButton();
     }

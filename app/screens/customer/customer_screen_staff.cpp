@@ -5,7 +5,7 @@
 #include "app_scope.h"
 #include "generated/app_localizations.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "screens/customer/call_service_dialog.h"
@@ -183,7 +183,7 @@ void CustomerScreen::callService(const QString& tableId, const QString& customer
     ui::SnackBar bar;
     bar.text = callServiceSentText(reason);
     bar.kind = ui::SnackKind::Success;
-    bar.icon = ui::MaterialIcon::icon(ui::MaterialIcon::CheckCircle, QColor(Palette::white));
+    bar.icon = ui::Icon::icon(ui::Icon::CheckCircle, QColor(Palette::white));
     bar.floating = true;
     bars->show(bar);
 }

@@ -92,8 +92,8 @@ void TextChip::paintEvent(QPaintEvent*) {
         p.drawEllipse(QPointF(x + iconSize / 2, shape.center().y()), 6, 6);
         x += iconSize + 6;
     } else if (style_.icon) {
-        CustomerIcon::paint(p, QRectF(x, shape.center().y() - iconSize / 2, iconSize, iconSize),
-                            *style_.icon, style_.foreground);
+        ui::Icon::paint(p, QRectF(x, shape.center().y() - iconSize / 2, iconSize, iconSize),
+                        *style_.icon, style_.foreground);
         x += iconSize + 6;
     }
     p.setPen(style_.foreground);
@@ -189,7 +189,7 @@ FilledButton::FilledButton(QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
-void FilledButton::set(const QString& text, CustomerIcon::Kind icon, const QColor& background,
+void FilledButton::set(const QString& text, ui::Icon::Kind icon, const QColor& background,
                        const QColor& foreground, int pixelSize, bool bold) {
     if (text == this->text() && icon == icon_ && background == background_ &&
         foreground == foreground_ && pixelSize == pixelSize_ && bold == bold_)
@@ -234,8 +234,8 @@ void FilledButton::paintEvent(QPaintEvent*) {
         const double side = std::min(r.width(), r.height());
         const QRectF circle(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
         p.drawEllipse(circle);
-        CustomerIcon::paint(p, circle.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2),
-                            icon_, ink);
+        ui::Icon::paint(p, circle.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2), icon_,
+                        ink);
         return;
     }
     const double radius = std::min(8.0, r.height() / 2);
@@ -250,8 +250,8 @@ void FilledButton::paintEvent(QPaintEvent*) {
     const double contentWidth = (withIcon ? iconSize + 6 : 0) + std::min(textWidth, room);
     double x = r.center().x() - contentWidth / 2;
     if (withIcon) {
-        CustomerIcon::paint(p, QRectF(x, r.center().y() - iconSize / 2, iconSize, iconSize), icon_,
-                            ink);
+        ui::Icon::paint(p, QRectF(x, r.center().y() - iconSize / 2, iconSize, iconSize), icon_,
+                        ink);
         x += iconSize + 6;
     }
     p.setPen(ink);
@@ -296,7 +296,7 @@ void CountBadge::paintEvent(QPaintEvent*) {
 // ---- tags --------------------------------------------------------------------------------
 
 QRectF paintTag(QPainter& p, const QPointF& topLeft, const QString& text, const QColor& background,
-                const QColor& foreground, std::optional<CustomerIcon::Kind> icon, int pixelSize,
+                const QColor& foreground, std::optional<ui::Icon::Kind> icon, int pixelSize,
                 double height) {
     const QFont font = ui::appFont(pixelSize, true);
     const QFontMetricsF metrics(font);
@@ -310,8 +310,8 @@ QRectF paintTag(QPainter& p, const QPointF& topLeft, const QString& text, const 
     p.drawRoundedRect(box, 4, 4);
     double x = box.left() + 6;
     if (icon) {
-        CustomerIcon::paint(p, QRectF(x, box.center().y() - iconSize / 2, iconSize, iconSize),
-                            *icon, foreground);
+        ui::Icon::paint(p, QRectF(x, box.center().y() - iconSize / 2, iconSize, iconSize), *icon,
+                        foreground);
         x += iconSize + 3;
     }
     p.setPen(foreground);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ui/icon.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_icons.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -12,11 +12,6 @@
 #include <optional>
 
 namespace talvorin {
-
-/// The former name of ui::appFont(), for the files that still use it.
-inline QFont customerFont(int pixelSize, bool bold = false) {
-    return ui::appFont(pixelSize, bold);
-}
 
 /// Takes a press and hold: longPressed() after the platform's hold interval
 /// while the pointer stays down inside; a shorter press does nothing. Draws
@@ -47,7 +42,7 @@ public:
     struct Style {
         QColor background;
         QColor foreground;
-        std::optional<CustomerIcon::Kind> icon;
+        std::optional<ui::Icon::Kind> icon;
         /// A coloured dot in place of an icon (the open-now chip).
         QColor dot;
         int pixelSize = 13;
@@ -99,7 +94,7 @@ class FilledButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit FilledButton(QWidget* parent = nullptr);
-    void set(const QString& text, CustomerIcon::Kind icon, const QColor& background,
+    void set(const QString& text, ui::Icon::Kind icon, const QColor& background,
              const QColor& foreground, int pixelSize = 13, bool bold = false);
     /// A circle with the icon only.
     void setRound(bool round);
@@ -109,7 +104,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CustomerIcon::Kind icon_ = CustomerIcon::Add;
+    ui::Icon::Kind icon_ = ui::Icon::Add;
     QColor background_;
     QColor foreground_;
     int pixelSize_ = 13;
@@ -140,6 +135,6 @@ QStringList elidedLines(const QString& text, const QFont& font, int width, int m
 /// Paints `text` as a rounded tag at `topLeft`; returns the tag's rectangle.
 QRectF paintTag(QPainter& painter, const QPointF& topLeft, const QString& text,
                 const QColor& background, const QColor& foreground,
-                std::optional<CustomerIcon::Kind> icon, int pixelSize = 10, double height = 18);
+                std::optional<ui::Icon::Kind> icon, int pixelSize = 10, double height = 18);
 
 } // namespace talvorin

@@ -76,8 +76,8 @@ protected:
         }
         p.fillRect(rect(), QColor(drink_ ? Palette::blue50 : Palette::grey200));
         const QRectF icon(width() / 2.0 - 18, height() / 2.0 - 18, 36, 36);
-        CustomerIcon::paint(p, icon, drink_ ? CustomerIcon::Cup : CustomerIcon::Restaurant,
-                            QColor(drink_ ? Palette::blue : Palette::grey));
+        ui::Icon::paint(p, icon, drink_ ? ui::Icon::Cup : ui::Icon::Restaurant,
+                        QColor(drink_ ? Palette::blue : Palette::grey));
     }
 
 private:
@@ -154,18 +154,18 @@ protected:
             if (badge.text.isEmpty())
                 continue; // a tag without a word is an empty box
             QColor background;
-            std::optional<CustomerIcon::Kind> icon;
+            std::optional<ui::Icon::Kind> icon;
             switch (badge.kind) {
             case CardBadge::Kind::BuffetFree:
                 background = QColor(Palette::green);
-                icon = CustomerIcon::Check;
+                icon = ui::Icon::Check;
                 break;
             case CardBadge::Kind::DineInOnly:
                 background = QColor(Palette::red);
                 break;
             case CardBadge::Kind::Offer:
                 background = QColor(Palette::orange);
-                icon = CustomerIcon::Tag;
+                icon = ui::Icon::Tag;
                 break;
             case CardBadge::Kind::ComingSoon:
                 background = QColor(Palette::orange);
@@ -175,7 +175,7 @@ protected:
                 break;
             case CardBadge::Kind::Limited:
                 background = QColor(Palette::purple);
-                icon = CustomerIcon::Calendar;
+                icon = ui::Icon::Calendar;
                 break;
             }
             y = paintTag(p, QPointF(6, y), badge.text, background, QColor(Palette::white), icon)
@@ -292,7 +292,7 @@ protected:
         const QRectF idTag = paintTag(p, QPointF(0, 0), id_, background, ink, std::nullopt);
         if (!drinkTag_.isEmpty())
             paintTag(p, QPointF(idTag.right() + 4, 0), drinkTag_, QColor(Palette::blue100),
-                     QColor(Palette::blue800), CustomerIcon::Cup);
+                     QColor(Palette::blue800), ui::Icon::Cup);
     }
 
 private:
@@ -472,20 +472,20 @@ void MenuItemCard::apply(const MenuCardModel& m) {
     name_->set(m.name, ui::appFont(15, true),
                m.soldOut ? QColor(Palette::grey) : QColor(Palette::grey900), 2);
     price_->set(m);
-    add_->set(QString(), CustomerIcon::Add,
+    add_->set(QString(), ui::Icon::Add,
               m.drink ? QColor(Palette::blue800) : QColor(Palette::deepOrange),
               QColor(Palette::white));
     add_->setEnabled(!m.soldOut);
     editRow_->setVisible(m.editing);
     fitPicture();
     if (m.editing) {
-        edit_->set(m.editText, CustomerIcon::Edit, QColor(Palette::orange), QColor(Palette::white),
-                   11, true);
+        edit_->set(m.editText, ui::Icon::Edit, QColor(Palette::orange), QColor(Palette::white), 11,
+                   true);
         if (m.soldOutActionResumes)
-            soldOutAction_->set(m.soldOutActionText, CustomerIcon::Check, QColor(Palette::green),
+            soldOutAction_->set(m.soldOutActionText, ui::Icon::Check, QColor(Palette::green),
                                 QColor(Palette::white), 11, true);
         else
-            soldOutAction_->set(m.soldOutActionText, CustomerIcon::Block, QColor(Palette::red),
+            soldOutAction_->set(m.soldOutActionText, ui::Icon::Block, QColor(Palette::red),
                                 QColor(Palette::white), 11, true);
     }
     setCursor(m.soldOut || m.editing ? Qt::ArrowCursor : Qt::PointingHandCursor);

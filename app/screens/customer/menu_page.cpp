@@ -95,16 +95,16 @@ void CategoryNotesCard::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(rect(), 12, 12);
     const QRectF icon(kNotesPadding, kNotesPadding, kNotesIcon, kNotesIcon);
     if (!notes_.category.isEmpty())
-        CustomerIcon::paint(p, icon.translated(0, category_->y() - kNotesPadding),
-                            CustomerIcon::Info, QColor(Palette::blue300));
+        ui::Icon::paint(p, icon.translated(0, category_->y() - kNotesPadding), ui::Icon::Info,
+                        QColor(Palette::blue300));
     if (!notes_.category.isEmpty() && !notes_.global.isEmpty()) {
         const int y = category_->geometry().bottom() + kNotesDivider / 2;
         p.setPen(QPen(ui::translucent(Palette::white, 50), 1));
         p.drawLine(kNotesPadding, y, width() - kNotesPadding, y);
     }
     if (!notes_.global.isEmpty())
-        CustomerIcon::paint(p, icon.translated(0, global_->y() - kNotesPadding),
-                            CustomerIcon::Announcement, QColor(Palette::amber));
+        ui::Icon::paint(p, icon.translated(0, global_->y() - kNotesPadding), ui::Icon::Announcement,
+                        QColor(Palette::amber));
 }
 
 // ---- page ------------------------------------------------------------------------------

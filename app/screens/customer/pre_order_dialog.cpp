@@ -3,7 +3,7 @@
 #include "generated/app_localizations.h"
 #include "platform/ui/date_picker_dialog.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/time_picker_dialog.h"
@@ -48,10 +48,10 @@ QLineEdit* field(QWidget* parent, const QString& name, const QString& label, QVB
 }
 
 /// A row that opens a picker: icon, text, chevron.
-QPushButton* pickerRow(QWidget* parent, const QString& name, ui::MaterialIcon::Kind icon) {
+QPushButton* pickerRow(QWidget* parent, const QString& name, ui::Icon::Kind icon) {
     auto* row = new QPushButton(parent);
     row->setObjectName(name);
-    row->setIcon(ui::MaterialIcon::icon(icon, QColor(Palette::blue800)));
+    row->setIcon(ui::Icon::icon(icon, QColor(Palette::blue800)));
     row->setIconSize(QSize(22, 22));
     row->setMinimumHeight(46);
     row->setCursor(Qt::PointingHandCursor);
@@ -103,8 +103,7 @@ public:
         zoneRow->setContentsMargins(10, 8, 10, 8);
         auto* globe = new QLabel(zoneBox);
         globe->setPixmap(
-            ui::MaterialIcon::icon(ui::MaterialIcon::Language, QColor(Palette::blue800))
-                .pixmap(20, 20));
+            ui::Icon::icon(ui::Icon::Language, QColor(Palette::blue800)).pixmap(20, 20));
         zoneRow->addWidget(globe);
         auto* zone = new QLabel(l10n.storeTimezone() + QStringLiteral(": ") + input.storeZone +
                                     QStringLiteral(" (UTC") +
@@ -117,9 +116,9 @@ public:
         zoneRow->addWidget(zone, 1);
         column->addWidget(zoneBox);
 
-        dateRow_ = pickerRow(this, QStringLiteral("pre_order_date"), ui::MaterialIcon::Calendar);
+        dateRow_ = pickerRow(this, QStringLiteral("pre_order_date"), ui::Icon::Calendar);
         column->addWidget(dateRow_);
-        timeRow_ = pickerRow(this, QStringLiteral("pre_order_time"), ui::MaterialIcon::Clock);
+        timeRow_ = pickerRow(this, QStringLiteral("pre_order_time"), ui::Icon::Clock);
         column->addWidget(timeRow_);
         warning_ = new QLabel(l10n.outsideWorkingHours(), this);
         warning_->setObjectName(QStringLiteral("pre_order_warning"));
@@ -291,8 +290,7 @@ ui::Dialog* openPreOrderDialog(QWidget* anyWidgetInWindow, const PreOrderInput& 
         options);
     if (dialog && guard) {
         if (QPushButton* bookmark = dialog->actionButtons().value(1))
-            bookmark->setIcon(
-                ui::MaterialIcon::icon(ui::MaterialIcon::Check, QColor(Palette::teal)));
+            bookmark->setIcon(ui::Icon::icon(ui::Icon::Check, QColor(Palette::teal)));
         guard->attach(dialog);
     }
     return dialog;

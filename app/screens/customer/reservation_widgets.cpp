@@ -2,7 +2,7 @@
 
 #include "generated/app_localizations.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_ordering.h"
@@ -34,14 +34,14 @@ QLabel* plain(QWidget* parent, const QString& name) {
 }
 
 /// An icon and a text in one row of the success dialog's box.
-QWidget* infoLine(QWidget* parent, ui::MaterialIcon::Kind icon, const QString& text,
-                  const QString& name, bool bold) {
+QWidget* infoLine(QWidget* parent, ui::Icon::Kind icon, const QString& text, const QString& name,
+                  bool bold) {
     auto* row = new QWidget(parent);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 2, 0, 2);
     h->setSpacing(8);
     auto* i = new QLabel(row);
-    i->setPixmap(ui::MaterialIcon::icon(icon, kGreen).pixmap(20, 20));
+    i->setPixmap(ui::Icon::icon(icon, kGreen).pixmap(20, 20));
     h->addWidget(i);
     auto* t = plain(row, name);
     t->setText(text);
@@ -67,8 +67,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(Palette::green));
         p.drawEllipse(rect());
-        ui::MaterialIcon::paint(p, QRectF(rect()).adjusted(14, 14, -14, -14),
-                                ui::MaterialIcon::Check, QColor(Palette::white));
+        ui::Icon::paint(p, QRectF(rect()).adjusted(14, 14, -14, -14), ui::Icon::Check,
+                        QColor(Palette::white));
     }
 };
 
@@ -148,22 +148,20 @@ void PreOrderInfoBar::setModel(const Model& model) {
         QFont font = ui::appFont(15, true);
         font.setItalic(true);
         setLabelLook(text_, kOrange, font);
-        icon_->setPixmap(CustomerIcon::icon(CustomerIcon::Calendar, kOrange).pixmap(24, 24));
-        trailing_->setPixmap(
-            ui::MaterialIcon::icon(ui::MaterialIcon::ChevronRight, kOrange).pixmap(22, 22));
+        icon_->setPixmap(ui::Icon::icon(ui::Icon::Calendar, kOrange).pixmap(24, 24));
+        trailing_->setPixmap(ui::Icon::icon(ui::Icon::ChevronRight, kOrange).pixmap(22, 22));
         break;
     }
     case Form::Pending:
         setLabelLook(text_, kBlue, ui::appFont(15, true));
-        icon_->setPixmap(ui::MaterialIcon::icon(ui::MaterialIcon::Clock, kBlue).pixmap(24, 24));
-        trailing_->setPixmap(ui::MaterialIcon::icon(ui::MaterialIcon::Edit, kBlue).pixmap(20, 20));
+        icon_->setPixmap(ui::Icon::icon(ui::Icon::Clock, kBlue).pixmap(24, 24));
+        trailing_->setPixmap(ui::Icon::icon(ui::Icon::Edit, kBlue).pixmap(20, 20));
         break;
     case Form::Active:
         setLabelLook(text_, kGreen, ui::appFont(15, true));
         setLabelLook(order_, kDarkGreen, ui::appFont(12));
         setLabelLook(detail_, kDarkGreen, ui::appFont(14, true));
-        icon_->setPixmap(
-            ui::MaterialIcon::icon(ui::MaterialIcon::CheckCircle, kGreen).pixmap(24, 24));
+        icon_->setPixmap(ui::Icon::icon(ui::Icon::CheckCircle, kGreen).pixmap(24, 24));
         break;
     case Form::Hidden:
         break;
@@ -229,16 +227,16 @@ void showReservationSuccessDialog(QWidget* anyWidgetInWindow, const Order& order
     auto* lines = new QVBoxLayout(box);
     lines->setContentsMargins(14, 10, 14, 10);
     lines->setSpacing(4);
-    lines->addWidget(infoLine(box, ui::MaterialIcon::Calendar, shown.text(),
+    lines->addWidget(infoLine(box, ui::Icon::Calendar, shown.text(),
                               QStringLiteral("reservation_success_time"), true));
-    lines->addWidget(infoLine(box, ui::MaterialIcon::Info,
+    lines->addWidget(infoLine(box, ui::Icon::Info,
                               QString::number(seats) + QLatin1Char(' ') + l10n.guests(),
                               QStringLiteral("reservation_success_guests"), false));
     if (order.customerName && !order.customerName->isEmpty())
-        lines->addWidget(infoLine(box, ui::MaterialIcon::Edit, *order.customerName,
+        lines->addWidget(infoLine(box, ui::Icon::Edit, *order.customerName,
                                   QStringLiteral("reservation_success_name"), false));
     if (order.phoneNumber && !order.phoneNumber->isEmpty())
-        lines->addWidget(infoLine(box, ui::MaterialIcon::Info, *order.phoneNumber,
+        lines->addWidget(infoLine(box, ui::Icon::Info, *order.phoneNumber,
                                   QStringLiteral("reservation_success_phone"), false));
     auto* number = plain(box, QStringLiteral("reservation_success_order"));
     number->setText(l10n.orderNumber(order.id));

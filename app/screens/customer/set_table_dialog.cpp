@@ -2,11 +2,10 @@
 
 #include "generated/app_localizations.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/material_colors.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
 
 #include <QAbstractButton>
@@ -84,7 +83,7 @@ void showSetTableDialog(QWidget* from, const AppLocalizations& l10n,
     ui::DialogOptions options;
     options.objectName = QStringLiteral("set_table_dialog");
     options.maxWidth = 480;
-    options.titleIcon = CustomerIcon::icon(CustomerIcon::Table, QColor(Palette::blue));
+    options.titleIcon = ui::Icon::icon(ui::Icon::Table, QColor(Palette::blue));
     auto text = std::make_shared<QString>(current);
     ui::Dialog* dialog = ui::Dialog::open(
         from, l10n.setTableInfo(), content, actions,

@@ -3,10 +3,9 @@
 #include "generated/app_localizations.h"
 #include "platform/clock.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/theme.h"
-#include "screens/customer/customer_icons.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -48,11 +47,11 @@ std::optional<qint64> soldOutMinutesFromHours(const QString& text) {
 
 namespace {
 
-QPushButton* choiceButton(QWidget* parent, CustomerIcon::Kind icon, const QString& text,
+QPushButton* choiceButton(QWidget* parent, ui::Icon::Kind icon, const QString& text,
                           const QString& objectName) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
-    button->setIcon(CustomerIcon::icon(icon, ui::Theme::current().colors().onSurfaceVariant));
+    button->setIcon(ui::Icon::icon(icon, ui::Theme::current().colors().onSurfaceVariant));
     button->setIconSize(QSize(22, 22));
     button->setProperty("variant", QStringLiteral("text"));
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; "
@@ -69,11 +68,11 @@ void showSoldOutDialog(QWidget* anyWidgetInWindow, const MenuItem& item,
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* eight = choiceButton(content, CustomerIcon::Timer, l10n.eightHours(),
+    auto* eight = choiceButton(content, ui::Icon::Timer, l10n.eightHours(),
                                QStringLiteral("sold_out_eight_hours"));
-    auto* indefinite = choiceButton(content, CustomerIcon::Block, l10n.soldOutIndefinitely(),
+    auto* indefinite = choiceButton(content, ui::Icon::Block, l10n.soldOutIndefinitely(),
                                     QStringLiteral("sold_out_indefinitely"));
-    auto* custom = choiceButton(content, CustomerIcon::MoreTime, l10n.customHours(),
+    auto* custom = choiceButton(content, ui::Icon::MoreTime, l10n.customHours(),
                                 QStringLiteral("sold_out_custom_hours"));
     layout->addWidget(eight);
     layout->addWidget(indefinite);

@@ -3,11 +3,9 @@
 #include "app_scope.h"
 #include "generated/app_localizations.h"
 #include "platform/ui/bottom_sheet.h"
-#include "platform/ui/material_colors.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_icons.h"
 #include "screens/customer/customer_widgets.h"
 #include "services/socket_service.h"
 #include "widgets/list_entry_button.h"
@@ -29,28 +27,6 @@ namespace {
 
 const QColor kPrimary(Palette::blue);
 const QColor kDanger(Palette::red);
-
-// A staff badge: a card with a clip, a head and a name line.
-QIcon badgeIcon(const QColor& color) {
-    return ui::MaterialIcon::painted(
-        [](QPainter& p, const QRectF& r, const QColor& c) {
-            const double u = r.width() / 24.0;
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            QPainterPath card;
-            card.addRoundedRect(QRectF(r.left() + 4 * u, r.top() + 4 * u, 16 * u, 17 * u), 2 * u,
-                                2 * u);
-            QPainterPath hole;
-            hole.addRoundedRect(QRectF(r.left() + 6 * u, r.top() + 6 * u, 12 * u, 13 * u), 1 * u,
-                                1 * u);
-            p.setBrush(c);
-            p.drawPath(card.subtracted(hole));
-            p.drawRect(QRectF(r.left() + 9 * u, r.top() + 2 * u, 6 * u, 4 * u));
-            p.drawEllipse(QPointF(r.left() + 12 * u, r.top() + 11 * u), 2 * u, 2 * u);
-            p.drawRoundedRect(QRectF(r.left() + 8 * u, r.top() + 14.5 * u, 8 * u, 2.5 * u), u, u);
-        },
-        color);
-}
 
 QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -120,7 +96,7 @@ void showStaffActionSheet(QWidget* from, AppScope& scope,
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 0, 8, 0);
     header->setSpacing(14);
-    header->addWidget(iconLabel(badgeIcon(kPrimary), 36, content));
+    header->addWidget(iconLabel(ui::Icon::icon(ui::Icon::StaffBadge, kPrimary), 36, content));
     auto* who = new QVBoxLayout;
     who->setSpacing(2);
     auto* nameLabel = new QLabel(name, content);
@@ -135,7 +111,7 @@ void showStaffActionSheet(QWidget* from, AppScope& scope,
     header->addLayout(who, 1);
     auto* close = new QToolButton(content);
     close->setObjectName(QStringLiteral("staff_sheet_close"));
-    close->setIcon(ui::MaterialIcon::icon(ui::MaterialIcon::Close, QColor(Palette::grey800)));
+    close->setIcon(ui::Icon::icon(ui::Icon::Close, QColor(Palette::grey800)));
     close->setIconSize(QSize(24, 24));
     close->setAutoRaise(true);
     close->setToolTip(l10n.close());
@@ -151,7 +127,7 @@ void showStaffActionSheet(QWidget* from, AppScope& scope,
 
     QList<QPair<ListEntryButton*, StaffChoice>> entries;
     entries.append({entry(QStringLiteral("staff_entry_table"),
-                          CustomerIcon::icon(CustomerIcon::Table, kPrimary), l10n.setTableInfo(),
+                          ui::Icon::icon(ui::Icon::Table, kPrimary), l10n.setTableInfo(),
                           table.isEmpty() ? QStringLiteral("当前未绑定固定桌位")
                                           : QStringLiteral("当前已绑定: ") + table +
                                                 QLatin1Char(' ') + l10n.table(),
@@ -159,36 +135,35 @@ void showStaffActionSheet(QWidget* from, AppScope& scope,
                     StaffChoice::SetTable});
     const QString r = role.value_or(QString());
     if (r == QLatin1String("manager") || r == QLatin1String("admin")) {
-        entries.append({entry(QStringLiteral("staff_entry_workbench"),
-                              CustomerIcon::icon(CustomerIcon::Store, kPrimary),
-                              QStringLiteral("进入") + title + QStringLiteral("综合工作台"),
-                              QStringLiteral("全功能一体机：收银、后厨、服务员与快速加菜"),
-                              kPrimary, content),
-                        StaffChoice::OpenStation});
-        entries.append({entry(QStringLiteral("staff_entry_cashier"),
-                              CustomerIcon::icon(CustomerIcon::History, kPrimary),
-                              QStringLiteral("进入前台收银"),
-                              QStringLiteral("桌位账单、结账支付与营业设置"), kPrimary, content),
-                        StaffChoice::OpenCashier});
-        entries.append({entry(QStringLiteral("staff_entry_edit_menu"),
-                              CustomerIcon::icon(CustomerIcon::Edit, kPrimary),
-                              QStringLiteral("编辑菜单与菜品"),
-                              QStringLiteral("开启点餐页管理模式，并可直接新增修改菜品"),
-                              kPrimary, content),
-                        StaffChoice::EditMenu});
+        entries.append(
+            {entry(QStringLiteral("staff_entry_workbench"),
+                   ui::Icon::icon(ui::Icon::Store, kPrimary),
+                   QStringLiteral("进入") + title + QStringLiteral("综合工作台"),
+                   QStringLiteral("全功能一体机：收银、后厨、服务员与快速加菜"), kPrimary, content),
+             StaffChoice::OpenStation});
+        entries.append(
+            {entry(QStringLiteral("staff_entry_cashier"),
+                   ui::Icon::icon(ui::Icon::History, kPrimary), QStringLiteral("进入前台收银"),
+                   QStringLiteral("桌位账单、结账支付与营业设置"), kPrimary, content),
+             StaffChoice::OpenCashier});
+        entries.append(
+            {entry(QStringLiteral("staff_entry_edit_menu"),
+                   ui::Icon::icon(ui::Icon::Edit, kPrimary), QStringLiteral("编辑菜单与菜品"),
+                   QStringLiteral("开启点餐页管理模式，并可直接新增修改菜品"), kPrimary, content),
+             StaffChoice::EditMenu});
     } else if (role && r != QLatin1String("customer")) {
         entries.append({entry(QStringLiteral("staff_entry_station"),
-                              CustomerIcon::icon(CustomerIcon::Restaurant, kPrimary),
+                              ui::Icon::icon(ui::Icon::Restaurant, kPrimary),
                               QStringLiteral("进入") + title + QStringLiteral("工作台"),
                               QStringLiteral("切换至该角色的工作操作页面"), kPrimary, content),
                         StaffChoice::OpenStation});
     }
     if (!table.isEmpty()) {
-        entries.append({entry(QStringLiteral("staff_entry_unbind"),
-                              CustomerIcon::icon(CustomerIcon::Exit, kDanger),
-                              QStringLiteral("解除桌号绑定"),
-                              QStringLiteral("恢复为无桌号顾客模式"), kDanger, content),
-                        StaffChoice::Unbind});
+        entries.append(
+            {entry(QStringLiteral("staff_entry_unbind"), ui::Icon::icon(ui::Icon::Exit, kDanger),
+                   QStringLiteral("解除桌号绑定"), QStringLiteral("恢复为无桌号顾客模式"), kDanger,
+                   content),
+             StaffChoice::Unbind});
     }
     for (const auto& [button, choice] : entries)
         column->addWidget(button);

@@ -1,10 +1,10 @@
 #include "screens/kitchen/kitchen_bars.h"
 
 #include "generated/app_localizations.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_widgets.h"
-#include "screens/kitchen/kitchen_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,10 +86,9 @@ void KitchenTopBar::set(const QString& stationRole, const kitchen::Counters& cou
     const bool drink = stationRole == QLatin1String("drink");
     if (role_ != stationRole || icon_->pixmap().isNull()) {
         role_ = stationRole;
-        icon_->setPixmap(
-            KitchenIcon::icon(drink ? KitchenIcon::Cocktail : KitchenIcon::Pot,
-                              drink ? QColor(Palette::blue) : QColor(Palette::orange900))
-                .pixmap(26, 26));
+        icon_->setPixmap(ui::Icon::icon(drink ? ui::Icon::Cocktail : ui::Icon::Pot,
+                                        drink ? QColor(Palette::blue) : QColor(Palette::orange900))
+                             .pixmap(26, 26));
     }
     const QString title = drink ? l10n.barCounter() : l10n.kitchenTitle();
     if (title_->text() != title)
@@ -232,9 +231,8 @@ void KitchenBatchChip::paintEvent(QPaintEvent*) {
 
     qreal x = box.left() + 10;
     if (look_.title || look_.flame) {
-        KitchenIcon::paint(p, QRectF(x, box.center().y() - 8, 16, 16),
-                           look_.title ? KitchenIcon::Layers : KitchenIcon::Flame,
-                           look_.title ? fg : flame);
+        ui::Icon::paint(p, QRectF(x, box.center().y() - 8, 16, 16),
+                        look_.title ? ui::Icon::Layers : ui::Icon::Flame, look_.title ? fg : flame);
         x += 18;
     }
     const QFont nameFont = ui::appFont(13, look_.title || look_.selected);

@@ -1,9 +1,10 @@
 #include "screens/kitchen/kitchen_card_painter.h"
 
 #include "generated/app_localizations.h"
-#include "platform/ui/material_colors.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_widgets.h"
-#include "screens/kitchen/kitchen_icons.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -16,45 +17,13 @@
 
 namespace talvorin {
 
+namespace Palette = ui::Palette;
+
 using kitchen::CardAction;
 
 namespace {
 
 // Material shades of the cards.
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kGrey50 = 0xFFFAFAFA;
-constexpr QRgb kGrey100 = 0xFFF5F5F5;
-constexpr QRgb kGrey200 = 0xFFEEEEEE;
-constexpr QRgb kGrey300 = 0xFFE0E0E0;
-constexpr QRgb kGrey400 = 0xFFBDBDBD;
-constexpr QRgb kGrey600 = 0xFF757575;
-constexpr QRgb kGrey800 = 0xFF424242;
-constexpr QRgb kNearBlack = 0xFF212121;
-constexpr QRgb kRed50 = 0xFFFFEBEE;
-constexpr QRgb kRed300 = 0xFFE57373;
-constexpr QRgb kRed400 = 0xFFEF5350;
-constexpr QRgb kRed600 = 0xFFE53935;
-constexpr QRgb kRed900 = 0xFFB71C1C;
-constexpr QRgb kBlue50 = 0xFFE3F2FD;
-constexpr QRgb kBlue400 = 0xFF42A5F5;
-constexpr QRgb kBlue700 = 0xFF1976D2;
-constexpr QRgb kOrange50 = 0xFFFFF3E0;
-constexpr QRgb kOrange300 = 0xFFFFB74D;
-constexpr QRgb kOrange700 = 0xFFF57C00;
-constexpr QRgb kOrange900 = 0xFFE65100;
-constexpr QRgb kDeepOrange600 = 0xFFF4511E;
-constexpr QRgb kAmber800 = 0xFFFF8F00;
-constexpr QRgb kIndigo700 = 0xFF303F9F;
-constexpr QRgb kTeal50 = 0xFFE0F2F1;
-constexpr QRgb kTeal300 = 0xFF4DB6AC;
-constexpr QRgb kTeal600 = 0xFF00897B;
-constexpr QRgb kTeal800 = 0xFF00695C;
-constexpr QRgb kGreen50 = 0xFFE8F5E9;
-constexpr QRgb kGreen200 = 0xFFA5D6A7;
-constexpr QRgb kGreen600 = 0xFF43A047;
-constexpr QRgb kGreen700 = 0xFF388E3C;
-constexpr QRgb kGreen800 = 0xFF2E7D32;
-constexpr QRgb kBlueGrey600 = 0xFF546E7A;
 
 constexpr int kPad = 10;
 constexpr int kHeaderHeight = 26;
@@ -65,17 +34,17 @@ constexpr int kIndent = 28;
 QColor statusColor(OrderStatus status) {
     switch (status) {
     case OrderStatus::pending:
-        return QColor(kOrange700);
+        return QColor(Palette::orange700);
     case OrderStatus::preparing:
-        return QColor(kBlue700);
+        return QColor(Palette::blue700);
     case OrderStatus::ready:
     case OrderStatus::completed:
-        return QColor(kGreen700);
+        return QColor(Palette::green700);
     case OrderStatus::expired:
     case OrderStatus::cancelled:
         break;
     }
-    return QColor(ui::MaterialColors::grey);
+    return QColor(Palette::grey);
 }
 
 /// A colour laid over white at an opacity.
@@ -87,7 +56,7 @@ QColor overWhite(QRgb colour, double opacity) {
 
 /// Paints an icon from a cache of pixmaps: the cards draw the same dozen
 /// icons over and over, and some of them are rendered through an image.
-void paintIcon(QPainter& p, const QRectF& rect, KitchenIcon::Kind kind, const QColor& color) {
+void paintIcon(QPainter& p, const QRectF& rect, ui::Icon::Kind kind, const QColor& color) {
     static QHash<QString, QPixmap> cache;
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QSize size = (rect.size() * dpr).toSize();
@@ -102,7 +71,7 @@ void paintIcon(QPainter& p, const QRectF& rect, KitchenIcon::Kind kind, const QC
         pixmap.fill(Qt::transparent);
         {
             QPainter painter(&pixmap);
-            KitchenIcon::paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), kind, color);
+            ui::Icon::paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), kind, color);
         }
         pixmap.setDevicePixelRatio(dpr);
         if (cache.size() > 256)
@@ -115,7 +84,7 @@ void paintIcon(QPainter& p, const QRectF& rect, KitchenIcon::Kind kind, const QC
 /// Paints a rounded chip with optional leading icon; returns its width.
 qreal paintChip(QPainter& p, const QPointF& topLeft, qreal maxWidth, const QString& text,
                 const QFont& font, const QColor& fg, const QColor& bg, const QColor& border,
-                std::optional<KitchenIcon::Kind> icon, qreal height = kHeaderHeight) {
+                std::optional<ui::Icon::Kind> icon, qreal height = kHeaderHeight) {
     const QFontMetricsF metrics(font);
     const qreal iconSide = icon ? 14 : 0;
     const qreal inner = maxWidth - 16 - (icon ? iconSide + 4 : 0);
@@ -187,25 +156,25 @@ private:
     /// The card's background and border by its state; a raised shadow while
     /// it is open.
     void paintFrame() {
-        QColor bg(kWhite), border(kGrey300);
+        QColor bg(Palette::white), border(Palette::grey300);
         qreal borderWidth = 1;
         bool raised = true;
         if (closed()) {
-            bg = QColor(kGrey50);
+            bg = QColor(Palette::grey50);
             raised = false;
         } else if (s_.overdue) {
-            bg = overWhite(kRed50, 0.3);
-            border = QColor(kRed400);
+            bg = overWhite(Palette::red50, 0.3);
+            border = QColor(Palette::red400);
             borderWidth = 1.5;
         } else if (s_.preparing) {
-            bg = overWhite(kBlue50, 0.3);
-            border = QColor(kBlue400);
+            bg = overWhite(Palette::blue50, 0.3);
+            border = QColor(Palette::blue400);
             borderWidth = 1.5;
         }
         const QRectF frame = g_.frame.adjusted(1, 1, -1, -2);
         if (raised) {
             p_.setPen(Qt::NoPen);
-            p_.setBrush(QColor(0, 0, 0, 28));
+            p_.setBrush(ui::translucent(Palette::black, 28));
             p_.drawRoundedRect(frame.translated(0, 1.5), 10, 10);
         }
         p_.setPen(QPen(border, borderWidth));
@@ -235,34 +204,36 @@ private:
 
     void paintPartyChips(qreal endWidth) {
         const QRectF& h = g_.header;
-        const QFont chipFont = customerFont(13, true);
+        const QFont chipFont = ui::appFont(13, true);
         const bool takeaway = kitchen::showsTakeaway(card_);
         const QString serviceText = takeaway ? l10n_.takeaway() : QStringLiteral("堂食");
         const qreal serviceWidth =
             smallMetrics_.horizontalAdvance(serviceText) + 16 + (takeaway ? 18 : 0);
-        QColor partyColour(kIndigo700);
+        QColor partyColour(Palette::indigo700);
         if (card_.tableId == QLatin1String("takeaway"))
-            partyColour = QColor(kDeepOrange600);
+            partyColour = QColor(Palette::deepOrange600);
         else if (card_.tableId == QLatin1String("R"))
-            partyColour = QColor(kAmber800);
+            partyColour = QColor(Palette::amber800);
         const qreal partyMax = std::max<qreal>(40, h.width() - endWidth - serviceWidth - 12);
         const qreal partyWidth =
             paintChip(p_, h.topLeft(), partyMax, kitchen::partyText(card_, l10n_), chipFont,
-                      Qt::white, partyColour, QColor(), std::nullopt);
+                      QColor(Palette::white), partyColour, QColor(), std::nullopt);
         const QPointF serviceAt(h.left() + partyWidth + 6, h.top());
         if (takeaway)
-            paintChip(p_, serviceAt, serviceWidth, serviceText, smallFont_, QColor(kOrange900),
-                      QColor(kOrange50), QColor(kOrange300), KitchenIcon::TakeawayBag);
+            paintChip(p_, serviceAt, serviceWidth, serviceText, smallFont_,
+                      QColor(Palette::orange900), QColor(Palette::orange50),
+                      QColor(Palette::orange300), ui::Icon::TakeawayBag);
         else
-            paintChip(p_, serviceAt, serviceWidth, serviceText, smallFont_, QColor(kTeal800),
-                      QColor(kTeal50), QColor(kTeal300), std::nullopt);
+            paintChip(p_, serviceAt, serviceWidth, serviceText, smallFont_,
+                      QColor(Palette::teal800), QColor(Palette::teal50), QColor(Palette::teal300),
+                      std::nullopt);
     }
 
     void paintClock(const HeaderEnd& end) {
         const QRectF& h = g_.header;
-        const QColor colour = s_.overdue ? QColor(kRed600) : QColor(kGrey600);
+        const QColor colour = s_.overdue ? QColor(Palette::red600) : QColor(Palette::grey600);
         const qreal x = h.right() - end.width;
-        paintIcon(p_, QRectF(x, h.center().y() - 7, 14, 14), KitchenIcon::Clock, colour);
+        paintIcon(p_, QRectF(x, h.center().y() - 7, 14, 14), ui::Icon::Clock, colour);
         p_.setFont(smallFont_);
         p_.setPen(colour);
         p_.drawText(QRectF(x + 16, h.top(), end.clockWidth - 16, h.height()), Qt::AlignVCenter,
@@ -273,9 +244,9 @@ private:
         const QRectF& h = g_.header;
         const QRectF badge(h.right() - end.badgeWidth, h.center().y() - 10, end.badgeWidth, 20);
         p_.setPen(Qt::NoPen);
-        p_.setBrush(s_.overdue ? QColor(kRed50) : QColor(kGrey200));
+        p_.setBrush(s_.overdue ? QColor(Palette::red50) : QColor(Palette::grey200));
         p_.drawRoundedRect(badge, 6, 6);
-        p_.setPen(s_.overdue ? QColor(kRed900) : QColor(kGrey800));
+        p_.setPen(s_.overdue ? QColor(Palette::red900) : QColor(Palette::grey800));
         p_.drawText(badge, Qt::AlignCenter, end.minutes);
     }
 
@@ -294,20 +265,20 @@ private:
     /// the top of what follows.
     qreal paintDishRow() {
         const QRectF& m = g_.middle;
-        const KitchenIcon::Kind statusIcon = s_.done        ? KitchenIcon::CheckCircle
-                                             : s_.preparing ? KitchenIcon::Cutlery
-                                                            : KitchenIcon::PendingActions;
+        const ui::Icon::Kind statusIcon = s_.done        ? ui::Icon::CheckCircle
+                                          : s_.preparing ? ui::Icon::Restaurant
+                                                         : ui::Icon::PendingActions;
         paintIcon(p_, QRectF(m.left(), m.top() + 1, 20, 20), statusIcon, statusColor(card_.status));
         const QRectF quantity = paintQuantityBadge();
 
-        QFont nameFont = customerFont(17, true);
+        QFont nameFont = ui::appFont(17, true);
         if (s_.done)
             nameFont.setStrikeOut(true);
         const int nameWidth = int(quantity.left() - 8 - textLeft());
         const QFontMetricsF nameMetrics(nameFont);
         qreal y = m.top();
         p_.setFont(nameFont);
-        p_.setPen(closed() ? QColor(kGrey600) : QColor(kNearBlack));
+        p_.setPen(closed() ? QColor(Palette::grey600) : QColor(Palette::grey900));
         for (const QString& line :
              elidedLines(card_.menuItem.getName(locale_), nameFont, nameWidth, 2)) {
             p_.drawText(QPointF(textLeft(), y + nameMetrics.ascent()), line);
@@ -321,16 +292,16 @@ private:
     QRectF paintQuantityBadge() {
         const QRectF& m = g_.middle;
         const QString text = QStringLiteral("×") + QString::number(s_.quantity);
-        const QFont font = customerFont(14, true);
+        const QFont font = ui::appFont(14, true);
         const qreal width = QFontMetricsF(font).horizontalAdvance(text) + 14;
         const QRectF box(m.right() - width, m.top(), width, 24);
         p_.setPen(Qt::NoPen);
-        p_.setBrush(closed()           ? QColor(kGrey400)
-                    : s_.quantity == 1 ? QColor(kBlue700)
-                                       : QColor(kRed600));
+        p_.setBrush(closed()           ? QColor(Palette::grey400)
+                    : s_.quantity == 1 ? QColor(Palette::blue700)
+                                       : QColor(Palette::red600));
         p_.drawRoundedRect(box, 12, 12);
         p_.setFont(font);
-        p_.setPen(Qt::white);
+        p_.setPen(QColor(Palette::white));
         p_.drawText(box, Qt::AlignCenter, text);
         return box;
     }
@@ -341,7 +312,7 @@ private:
         if (options.isEmpty())
             return y;
         p_.setFont(smallFont_);
-        p_.setPen(QColor(kBlueGrey600));
+        p_.setPen(QColor(Palette::blueGrey600));
         for (const QString& line :
              elidedLines(options, smallFont_, int(g_.middle.right() - textLeft()), 2)) {
             p_.drawText(QPointF(textLeft(), y + smallMetrics_.ascent()), line);
@@ -360,10 +331,10 @@ private:
         const QRectF box(textLeft(), y, right - textLeft(),
                          smallMetrics_.lineSpacing() * qreal(lines.size()) + 8);
         p_.setFont(smallFont_);
-        p_.setPen(QPen(QColor(kRed300), 1));
-        p_.setBrush(QColor(kRed50));
+        p_.setPen(QPen(QColor(Palette::red300), 1));
+        p_.setBrush(QColor(Palette::red50));
         p_.drawRoundedRect(box, 4, 4);
-        p_.setPen(QColor(kRed900));
+        p_.setPen(QColor(Palette::red900));
         qreal ly = box.top() + 4;
         for (const QString& line : lines) {
             p_.drawText(QPointF(box.left() + 6, ly + smallMetrics_.ascent()), line);
@@ -387,9 +358,9 @@ private:
     void paintClosedBanner() {
         const QRectF& row = g_.actionRow;
         const QRectF box(row.left(), row.top() + 1, row.width(), 34);
-        const QColor fg = s_.done ? QColor(kGreen800) : QColor(kGrey600);
-        p_.setPen(QPen(s_.done ? QColor(kGreen200) : QColor(kGrey300), 1));
-        p_.setBrush(s_.done ? QColor(kGreen50) : QColor(kGrey100));
+        const QColor fg = s_.done ? QColor(Palette::green800) : QColor(Palette::grey600);
+        p_.setPen(QPen(s_.done ? QColor(Palette::green200) : QColor(Palette::grey300), 1));
+        p_.setBrush(s_.done ? QColor(Palette::green50) : QColor(Palette::grey100));
         p_.drawRoundedRect(box, 8, 8);
         const QString text = s_.done                                  ? l10n_.markReady()
                              : card_.status == OrderStatus::cancelled ? QStringLiteral("已取消")
@@ -397,7 +368,7 @@ private:
         const qreal tw = QFontMetricsF(buttonFont_).horizontalAdvance(text);
         const qreal iconX = box.center().x() - (tw + (s_.done ? 22 : 0)) / 2;
         if (s_.done)
-            paintIcon(p_, QRectF(iconX, box.center().y() - 9, 18, 18), KitchenIcon::Check, fg);
+            paintIcon(p_, QRectF(iconX, box.center().y() - 9, 18, 18), ui::Icon::Check, fg);
         p_.setPen(fg);
         p_.drawText(QRectF(iconX + (s_.done ? 22 : 0), box.top(), tw + 2, box.height()),
                     Qt::AlignVCenter | Qt::AlignLeft, text);
@@ -407,16 +378,17 @@ private:
     /// a spinner in place of its icon (or label) while the card is busy.
     void paintButton(CardAction action, const QRectF& r) {
         const bool outlined = action == CardAction::startPreparing;
-        QColor fill = action == CardAction::finishOne ? QColor(kTeal600) : QColor(kGreen600);
-        QColor fg = Qt::white;
+        QColor fill =
+            action == CardAction::finishOne ? QColor(Palette::teal600) : QColor(Palette::green600);
+        QColor fg = QColor(Palette::white);
         if (outlined) {
-            fill = Qt::white;
-            fg = QColor(kBlue700);
+            fill = QColor(Palette::white);
+            fg = QColor(Palette::blue700);
         }
         p_.save();
         if (busy_)
             p_.setOpacity(0.55);
-        p_.setPen(outlined ? QPen(QColor(kBlue700), 1.2) : Qt::NoPen);
+        p_.setPen(outlined ? QPen(QColor(Palette::blue700), 1.2) : Qt::NoPen);
         p_.setBrush(fill);
         p_.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         const QString text = kitchen::actionText(action, s_.quantity, l10n_);
@@ -443,7 +415,7 @@ private:
             if (busy_)
                 paintSpinner(p_, iconRect.center(), 7, fg, spinnerAngle_);
             else
-                paintIcon(p_, iconRect, outlined ? KitchenIcon::Play : KitchenIcon::Check, fg);
+                paintIcon(p_, iconRect, outlined ? ui::Icon::Play : ui::Icon::Check, fg);
             p_.setPen(fg);
             p_.drawText(QRectF(left + 22, r.top(), tw + 2, r.height()),
                         Qt::AlignVCenter | Qt::AlignLeft, lines.join(QLatin1Char('\n')));
@@ -464,9 +436,9 @@ private:
     const KitchenCardGeometry g_;
     const bool busy_;
     const int spinnerAngle_;
-    const QFont smallFont_ = customerFont(12, false);
+    const QFont smallFont_ = ui::appFont(12, false);
     const QFontMetricsF smallMetrics_{smallFont_};
-    const QFont buttonFont_ = customerFont(13, true);
+    const QFont buttonFont_ = ui::appFont(13, true);
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "screens/kitchen/kitchen_card_view.h"
 
+#include "platform/ui/palette.h"
+
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
@@ -8,14 +10,9 @@
 
 namespace talvorin {
 
+namespace Palette = ui::Palette;
+
 using kitchen::CardAction;
-
-namespace {
-
-/// The ground between the cards.
-constexpr QRgb kGrey100 = 0xFFF5F5F5;
-
-} // namespace
 
 KitchenCardView::KitchenCardView(QWidget* parent)
     : QListView(parent) {
@@ -37,7 +34,8 @@ KitchenCardView::KitchenCardView(QWidget* parent)
     verticalScrollBar()->setSingleStep(24);
     viewport()->setAutoFillBackground(true);
     QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Base, QColor(kGrey100));
+    // The ground between the cards.
+    pal.setColor(QPalette::Base, QColor(Palette::grey100));
     viewport()->setPalette(pal);
     spinner_.setInterval(60);
     connect(&spinner_, &QTimer::timeout, this, [this] {

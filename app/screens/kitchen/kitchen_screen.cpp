@@ -6,7 +6,7 @@
 #include "platform/coalesced_call.h"
 #include "platform/screen_wake_lock.h"
 #include "platform/ui/app_bar.h"
-#include "platform/ui/material_icon.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/typography.h"
@@ -14,7 +14,6 @@
 #include "screens/customer/customer_widgets.h"
 #include "screens/kitchen/kitchen_bars.h"
 #include "screens/kitchen/kitchen_card_view.h"
-#include "screens/kitchen/kitchen_icons.h"
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
@@ -150,14 +149,13 @@ QString KitchenScreen::stationRole() const {
 void KitchenScreen::buildAppBar() {
     appBar_ = new ui::AppBar(QString(), this);
     appBar_->setObjectName(QStringLiteral("kitchen_app_bar"));
-    testSound_ = appBar_->addAction(KitchenIcon::icon(KitchenIcon::Play, QColor(Palette::white)),
+    testSound_ = appBar_->addAction(ui::Icon::icon(ui::Icon::Play, QColor(Palette::white)),
                                     QString(), QStringLiteral("kitchen_test_sound_button"),
                                     [this] { socket().testSound(); });
-    soundSwitch_ =
-        appBar_->addAction(KitchenIcon::icon(KitchenIcon::VolumeUp, QColor(Palette::white)),
-                           QString(), QStringLiteral("kitchen_sound_button"),
-                           [this] { socket().toggleAudio(!socket().isAudioEnabled()); });
-    language_ = appBar_->addAction(ui::MaterialIcon::Language, QString(),
+    soundSwitch_ = appBar_->addAction(ui::Icon::icon(ui::Icon::VolumeUp, QColor(Palette::white)),
+                                      QString(), QStringLiteral("kitchen_sound_button"),
+                                      [this] { socket().toggleAudio(!socket().isAudioEnabled()); });
+    language_ = appBar_->addAction(ui::Icon::Language, QString(),
                                    QStringLiteral("kitchen_language_button"));
     language_->setPopupMode(QToolButton::InstantPopup);
     language_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
@@ -186,8 +184,8 @@ void KitchenScreen::refreshAppBar() {
     const bool on = socket().isAudioEnabled();
     testSound_->setVisible(on);
     testSound_->setToolTip(l10n.testSound());
-    soundSwitch_->setIcon(KitchenIcon::icon(on ? KitchenIcon::VolumeUp : KitchenIcon::VolumeOff,
-                                            QColor(Palette::white)));
+    soundSwitch_->setIcon(
+        ui::Icon::icon(on ? ui::Icon::VolumeUp : ui::Icon::VolumeOff, QColor(Palette::white)));
     soundSwitch_->setToolTip(on ? l10n.disableSound() : l10n.enableSound());
 }
 
@@ -204,10 +202,9 @@ void KitchenScreen::showEmpty(const QString& role) {
     const bool drink = role == QLatin1String("drink");
     if (emptyRole_ != role || emptyIcon_->pixmap().isNull()) {
         emptyRole_ = role;
-        emptyIcon_->setPixmap(
-            KitchenIcon::icon(drink ? KitchenIcon::Cocktail : KitchenIcon::Cutlery,
-                              QColor(Palette::grey400))
-                .pixmap(96, 96));
+        emptyIcon_->setPixmap(ui::Icon::icon(drink ? ui::Icon::Cocktail : ui::Icon::Restaurant,
+                                             QColor(Palette::grey400))
+                                  .pixmap(96, 96));
     }
     emptyText_->setText(scope_.l10n().noActiveOrders());
     body_->setCurrentWidget(empty_);

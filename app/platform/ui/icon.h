@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+class QPainter;
+class QRectF;
+
+namespace talvorin::ui {
+
+/// The one registry of the terminal's icons: Material-style pictures drawn
+/// as vectors on a 24 x 24 grid (no icon font is installed on the
+/// terminals), so they scale to any size. Every station draws its icons
+/// from here; a new icon is a new kind and a drawing in icon_drawings.cpp.
+class Icon {
+public:
+    enum Kind {
+        // Navigation and actions
+        ArrowBack,
+        Close,
+        Check,
+        CheckCircle,
+        ChevronLeft,
+        ChevronRight,
+        ChevronUp,
+        ChevronDown,
+        Add,
+        Remove,
+        Menu,
+        MoreVert,
+        Edit,
+        Delete,
+        Search,
+        Refresh,
+        Print,
+        Exit, ///< a door with an arrow
+        Play, ///< a triangle pointing right
+        // Notices
+        Info,
+        Warning,
+        Error,
+        Block, ///< a circle with a bar
+        // Time
+        Calendar,
+        Clock,
+        Timer,    ///< a stopwatch
+        MoreTime, ///< a clock with a plus
+        // Sound and speech
+        VolumeUp,     ///< a loudspeaker with waves
+        VolumeOff,    ///< a loudspeaker crossed out
+        Announcement, ///< a loudspeaker
+        Bell,         ///< a notification bell
+        Language,     ///< a globe
+        // The dining room and the kitchen
+        Table,       ///< a dining table
+        Link,        ///< two chain links
+        ServiceBell, ///< a reception bell
+        Cart,        ///< a shopping cart
+        Cup,         ///< a coffee cup
+        Cocktail,    ///< a cocktail glass
+        Restaurant,  ///< fork and knife
+        FastFood,    ///< a burger
+        Pot,         ///< a cooking pot
+        Flame,       ///< a flame
+        TakeawayBag, ///< a carrier bag
+        Tag,         ///< a price tag
+        Store,       ///< a shop front
+        // Papers, devices and people
+        History,        ///< a receipt
+        Pdf,            ///< a document marked PDF
+        PendingActions, ///< a clipboard with dots
+        Layers,         ///< stacked sheets
+        PointOfSale,    ///< a screen on a stand above a till
+        StaffBadge,     ///< a clipped badge with a head and a name line
+    };
+    /// The last kind: a new kind goes before it or becomes it.
+    static constexpr Kind lastKind = StaffBadge;
+
+    /// The icon in `color` at every size it is asked for; disabled, it is
+    /// drawn at 38 % opacity.
+    static QIcon icon(Kind kind, const QColor& color);
+    /// Draws the icon into the centred square of `rect`, leaving the
+    /// painter's state as it was.
+    static void paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color);
+};
+
+} // namespace talvorin::ui
