@@ -8,6 +8,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <exception>
 
 namespace talvorin {
@@ -201,6 +202,14 @@ QString PrintingService::remotePrintToken(const RemotePrintRequest& request) {
            request.targetDeviceId.value_or(QString()) + QLatin1Char('_') + QString::number(window);
 }
 
+void PrintingService::forgetToken(const QString& token) {
+    if (!tokens_.remove(token))
+        return;
+    const auto it = std::find(tokenOrder_.begin(), tokenOrder_.end(), token);
+    if (it != tokenOrder_.end())
+        tokenOrder_.erase(it);
+}
+
 bool PrintingService::isDuplicateToken(const QString& token) {
     if (tokens_.contains(token))
         return true;
@@ -259,14 +268,19 @@ void PrintingService::onRemotePrintRequest(const RemotePrintRequest& request) {
     log(QStringLiteral("🖨️ [PrintingService] Executing remote print: type=") +
         request.printType + QStringLiteral(" for order #") + request.order.id);
 
-    // Acknowledged once the print has ended, if the requester is known.
+    // Acknowledged once the print has ended, if the requester is known. A
+    // job that did not print leaves the repeat window: the retry prints.
     QPointer<SocketService> socket = socket_;
+    QPointer<PrintingService> self(this);
     const std::optional<QString> requester = request.requestedBySocketId;
     const QString orderId = request.order.id;
-    PrintDone acknowledge = [socket, requester, orderId](const PrintOutcome& outcome) {
-        if (!outcome.success)
+    PrintDone acknowledge = [self, token, socket, requester, orderId](const PrintOutcome& outcome) {
+        if (!outcome.success) {
             log(QStringLiteral("❌ [PrintingService] Remote print execution error: ") +
                 outcome.error);
+            if (self)
+                self->forgetToken(token);
+        }
         if (!requester || !socket)
             return;
         socket->sendRemotePrintAck(
@@ -275,37 +289,40 @@ void PrintingService::onRemotePrintRequest(const RemotePrintRequest& request) {
              socket->deviceId(), socket->deviceName()});
     };
     try {
-        executeRemotePrint(request, std::move(acknowledge));
+        if (!executeRemotePrint(request, std::move(acknowledge)))
+            forgetToken(token);
     } catch (const std::exception& e) {
         // Only reached when the print did not start, so `acknowledge` was
         // not handed on; answer with the failure.
         const QString text = QString::fromUtf8(e.what());
         log(QStringLiteral("❌ [PrintingService] Remote print execution error: ") + text);
+        forgetToken(token);
         if (requester && socket)
             socket->sendRemotePrintAck(
                 {orderId, false, text, *requester, socket->deviceId(), socket->deviceName()});
     }
 }
 
-void PrintingService::executeRemotePrint(const RemotePrintRequest& request, PrintDone done) {
+bool PrintingService::executeRemotePrint(const RemotePrintRequest& request, PrintDone done) {
     if (!request.isKitchenJob()) {
         printOrder(request.order, request.operatorName, request.overrideLang,
                    request.overrideScript, std::nullopt, std::move(done));
-        return;
+        return true;
     }
     if (request.categoriesFilter) {
         printKitchenOrder(request.order, request.operatorName, request.overrideLang,
                           request.overrideScript, request.categoriesFilter, std::move(done));
-        return;
+        return true;
     }
     const QList<OrderItem> lines = kitchenLines(request.order, request.order.items);
     if (lines.isEmpty()) {
         log(QStringLiteral("🖨️ [PrintingService] Remote kitchen print skipped: Order #") +
             request.order.id + QStringLiteral(" has no kitchen items (< 300)"));
-        return;
+        return false;
     }
     printKitchenOrder(request.order.copyWith(lines), request.operatorName, request.overrideLang,
                       request.overrideScript, std::nullopt, std::move(done));
+    return true;
 }
 
 } // namespace talvorin

@@ -38,7 +38,9 @@ struct RemotePrintRequest;
 ///   never printed for the kitchen, here or for relayed kitchen jobs.
 /// - Jobs that the store relays to this terminal are printed when they are
 ///   meant for it, at most once per 5-second window, and every job that is
-///   executed is acknowledged to its requester with its outcome.
+///   executed is acknowledged to its requester with its outcome. Only a job
+///   that printed stays in the window: after a failure (or a kitchen job
+///   with nothing for the kitchen) the same job may come again and prints.
 class PrintingService : public QObject {
     Q_OBJECT
 public:
@@ -142,9 +144,13 @@ private:
     void loadSettings();
     /// True when the token was seen; otherwise remembers it.
     bool isDuplicateToken(const QString& token);
+    /// Takes a token out of the repeat window again: a relayed job that was
+    /// not printed may be sent again at once.
+    void forgetToken(const QString& token);
     void onOrderReceived(const Order& order);
     void onRemotePrintRequest(const RemotePrintRequest& request);
-    void executeRemotePrint(const RemotePrintRequest& request, PrintDone done);
+    /// False when the job has nothing to print (it is skipped).
+    bool executeRemotePrint(const RemotePrintRequest& request, PrintDone done);
 
     std::unique_ptr<PrintingHandler> handler_;
     QPointer<SocketService> socket_;

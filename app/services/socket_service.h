@@ -87,6 +87,17 @@ struct RemotePrintAck {
     QString deviceName;
 };
 
+/// What became of a job this terminal sent, as the store reports it: a
+/// node's acknowledgement ("remote_print_feedback"), or the store's refusal
+/// to relay ("remote_print_error", which names no order).
+struct RemotePrintOutcome {
+    std::optional<QString> orderId;
+    bool success = false;
+    /// The same text that goes on remotePrintFeedbackStream (success) or
+    /// orderErrorStream (failure).
+    QString text;
+};
+
 /// The named details of placeOrder.
 struct PlaceOrderDetails {
     std::optional<QString> phoneNumber;
@@ -262,7 +273,7 @@ public:
     /// Asks the store to have a node (or every node of a role) print an
     /// order ("request_remote_print"; connected guard). Returns whether it
     /// was sent; the outcome arrives on remotePrintFeedbackStream or
-    /// orderErrorStream.
+    /// orderErrorStream, and on remotePrintOutcomeStream with its order.
     virtual bool requestRemotePrint(const RemotePrintJob& job);
     /// A printer node's answer to a relayed job ("remote_print_ack";
     /// connected guard). Returns whether it was sent.
@@ -571,6 +582,8 @@ Q_SIGNALS:
     /// The steps of an order's delivery (see placeOrder()), for the screen
     /// that holds the ticket; other screens ignore it.
     void orderDeliveryStream(const talvorin::OrderDeliveryReport& report);
+    /// Every outcome of a job this terminal sent, with its order id.
+    void remotePrintOutcomeStream(const talvorin::RemotePrintOutcome& outcome);
 
 protected:
     // ---- the two guards every command uses ---------------------------------

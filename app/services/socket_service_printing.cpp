@@ -151,8 +151,10 @@ void SocketService::onRemotePrintError(const Json& payload) {
     try {
         if (!payload.is_object())
             return;
-        addToStream(&SocketService::orderErrorStream,
-                    textOr(payload, "message", QStringLiteral("远程打印失败")));
+        const QString text = textOr(payload, "message", QStringLiteral("远程打印失败"));
+        addToStream(&SocketService::orderErrorStream, text);
+        addToStream(&SocketService::remotePrintOutcomeStream,
+                    RemotePrintOutcome{textOf(member(payload, "orderId")), false, text});
     } catch (const std::exception&) {
     }
 }
@@ -163,14 +165,21 @@ void SocketService::onRemotePrintFeedback(const Json& payload) {
             return;
         const QString device = textOr(payload, "deviceName", QStringLiteral("目标设备"));
         const Json* success = member(payload, "success");
+        const std::optional<QString> orderId = textOf(member(payload, "orderId"));
         if (success && success->is_boolean() && success->get<bool>()) {
-            addToStream(&SocketService::remotePrintFeedbackStream,
-                        QStringLiteral("✅ 已在 [") + device + QStringLiteral("] 成功出单 (单号 #") +
-                            textOr(payload, "orderId", QString()) + QStringLiteral(")"));
+            const QString text = QStringLiteral("✅ 已在 [") + device +
+                                 QStringLiteral("] 成功出单 (单号 #") +
+                                 orderId.value_or(QString()) + QStringLiteral(")");
+            addToStream(&SocketService::remotePrintFeedbackStream, text);
+            addToStream(&SocketService::remotePrintOutcomeStream,
+                        RemotePrintOutcome{orderId, true, text});
         } else {
-            addToStream(&SocketService::orderErrorStream,
-                        QStringLiteral("❌ 在 [") + device + QStringLiteral("] 打印失败: ") +
-                            textOr(payload, "error", QStringLiteral("未知错误")));
+            const QString text = QStringLiteral("❌ 在 [") + device +
+                                 QStringLiteral("] 打印失败: ") +
+                                 textOr(payload, "error", QStringLiteral("未知错误"));
+            addToStream(&SocketService::orderErrorStream, text);
+            addToStream(&SocketService::remotePrintOutcomeStream,
+                        RemotePrintOutcome{orderId, false, text});
         }
     } catch (const std::exception&) {
     }

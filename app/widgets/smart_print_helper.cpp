@@ -67,13 +67,33 @@ void printLocally(const QPointer<QWidget>& context, AppScope& scope, const Order
                             std::move(ended));
 }
 
+/// While the calling screen exists, and for a while after a job for
+/// `orderId` was sent, every failure the store reports for it (a node that
+/// could not print, a relay the store refused) shows in red.
+void watchOutcome(const QPointer<QWidget>& context, AppScope& scope, const QString& orderId) {
+    if (!context)
+        return;
+    auto* watcher = new QObject(context.data()); // goes with the screen
+    QObject::connect(&scope.socket(), &SocketService::remotePrintOutcomeStream, watcher,
+                     [context, orderId](const RemotePrintOutcome& outcome) {
+                         if (outcome.success || (outcome.orderId && *outcome.orderId != orderId))
+                             return;
+                         showSnack(context, outcome.text, SnackKind::Error, 4000);
+                     });
+    QTimer::singleShot(SmartPrintHelper::kOutcomeWaitMs, watcher, &QObject::deleteLater);
+}
+
 /// Hands a job to the connection service. With `announce` the sending is
-/// told in a snack bar; a job that could not be sent always is.
+/// told in a snack bar; a job that could not be sent always is, and so is
+/// a failure reported back.
 void sendJob(const QPointer<QWidget>& context, AppScope& scope, const RemotePrintJob& job,
              const QString& targetName, bool announce) {
-    if (!scope.socket().requestRemotePrint(job))
+    if (!scope.socket().requestRemotePrint(job)) {
         showSnack(context, SmartPrintHelper::notSentText(), SnackKind::Error, 4000);
-    else if (announce)
+        return;
+    }
+    watchOutcome(context, scope, job.orderId);
+    if (announce)
         showSnack(context, SmartPrintHelper::sendingText(targetName), SnackKind::Neutral, 2000);
 }
 

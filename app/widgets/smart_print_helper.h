@@ -24,7 +24,8 @@ class AppScope;
 ///
 /// Messages and the sheet appear only while `context` (the calling screen)
 /// still exists. "Printing" and "sending" messages show only when the job
-/// was printed or sent; a failure shows a red message with its reason.
+/// was printed or sent; a failure shows a red message with its reason, also
+/// one that a printer node reports back for a job sent to it.
 class SmartPrintHelper {
 public:
     /// Called once when the routing's step is done (printed locally, handed
@@ -33,6 +34,8 @@ public:
 
     /// How long the routing waits for the node list after asking for it.
     static constexpr int kNodeListWaitMs = 150;
+    /// How long after sending a job its reported failures still show.
+    static constexpr int kOutcomeWaitMs = 60000;
 
     /// One choice of the selection sheet.
     struct Choice {

@@ -226,6 +226,40 @@ TEST_F(PrintRelayPeerTest, APrintThatFailsAtTheNodeReachesTheAskerAsAnError) {
     EXPECT_FALSE(QFile::exists(device));
 }
 
+// The node's printer was switched off: the asker's screen shows why in red,
+// and once the printer is back the same job, asked for again at once,
+// prints instead of being taken for a repeat.
+TEST_F(PrintRelayPeerTest, AFailedJobIsShownInRedAndItsRetryPrints) {
+    Clock::Fixed now(DateTime::local(2025, 3, 1, 19, 0));
+    ASSERT_TRUE(QFile::remove(device));
+    QWidget screen;
+    screen.resize(800, 600);
+    screen.show();
+    SmartPrintHelper::printOrder(&screen, *asker->scope, order, false, QStringLiteral("en"),
+                                 std::nullopt);
+    ui::SnackBarHost* snack = ui::SnackBarHost::of(&screen);
+    ASSERT_TRUE(snack);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return snack->current().kind == ui::SnackKind::Error; }, kWaitMs));
+    EXPECT_EQ(snack->current().text, errors[0]);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("❌ 在 [收银台一号] 打印失败: ")))
+        << errors[0].toStdString();
+
+    QFile file(device); // switched on again
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    SmartPrintHelper::printOrder(&screen, *asker->scope, order, false, QStringLiteral("en"),
+                                 std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return feedback.contains(QStringLiteral("✅ 已在 [收银台一号] 成功出单 (单号 #1024)"));
+        },
+        kWaitMs))
+        << feedback.join('\n').toStdString();
+    EXPECT_GT(deviceBytes().size(), 0);
+}
+
 TEST_F(PrintRelayPeerTest, ANodeThatLosesItsPrinterLeavesTheListAndTheRoutingThenWarns) {
     node->scope->printing().disconnect();
     SocketService& socket = asker->scope->socket();

@@ -162,6 +162,31 @@ TEST_F(PrintRelayTest, AnswersToAJobBecomeFeedbackOrErrorTexts) {
     }
 }
 
+TEST_F(PrintRelayTest, EveryAnswerAboutAJobAlsoCarriesItsOrderAndOutcome) {
+    std::vector<RemotePrintOutcome> outcomes;
+    QObject::connect(socket, &SocketService::remotePrintOutcomeStream, &guard,
+                     [&](const RemotePrintOutcome& o) { outcomes.push_back(o); });
+    socket->feed("remote_print_feedback", {{"orderId", "1024"},
+                                           {"success", false},
+                                           {"error", "Printer stopped taking data"},
+                                           {"deviceName", "收银台一号"}});
+    socket->feed("remote_print_feedback",
+                 {{"orderId", 1025}, {"success", true}, {"deviceName", "收银台一号"}});
+    socket->feed("remote_print_error", {{"message", "No online printer for this request"}});
+    socket->feed("remote_print_sent", {{"orderId", "1024"}}); // passed on: no outcome yet
+    settle();
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0].orderId, QStringLiteral("1024"));
+    EXPECT_FALSE(outcomes[0].success);
+    EXPECT_EQ(outcomes[0].text,
+              QStringLiteral("❌ 在 [收银台一号] 打印失败: Printer stopped taking data"));
+    EXPECT_EQ(outcomes[1].orderId, QStringLiteral("1025"));
+    EXPECT_TRUE(outcomes[1].success);
+    EXPECT_EQ(outcomes[2].orderId, std::nullopt);
+    EXPECT_FALSE(outcomes[2].success);
+    EXPECT_EQ(outcomes[2].text, QStringLiteral("No online printer for this request"));
+}
+
 TEST_F(PrintRelayTest, RelayedJobsReadWithTheirDefaults) {
     Clock::Fixed now(DateTime::local(2025, 3, 1, 20, 0));
     socket->feed("remote_print_request", {{"order", {{"id", "9"}, {"tableId", "3"}}},

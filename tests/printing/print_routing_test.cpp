@@ -160,6 +160,31 @@ TEST_F(PrintRoutingTest, TheOneOnlineNodeGetsTheJobInTheScreensLanguage) {
     EXPECT_EQ(snackKind(), SnackKind::Error);
 }
 
+TEST_F(PrintRoutingTest, ANodeThatCouldNotPrintIsShownInRedOnTheAskingScreen) {
+    showScreen(false);
+    socket->listNodes(Json::array({node("dev_c1", "收银台一号", "cashier")}));
+    socket->sendsSucceed = true;
+    EXPECT_TRUE(route(dineInOrder(), false));
+    ASSERT_EQ(socket->requests.size(), 1u);
+
+    // Another order's failure is not this job's.
+    socket->feed("remote_print_feedback", {{"orderId", "9999"},
+                                           {"success", false},
+                                           {"error", "Printer not connected"},
+                                           {"deviceName", "收银台一号"}});
+    settle();
+    EXPECT_EQ(snackText(), QStringLiteral("📡 正在发送至 [收银台一号] 打印..."));
+
+    socket->feed("remote_print_feedback", {{"orderId", "1024"},
+                                           {"success", false},
+                                           {"error", "Printer stopped taking data"},
+                                           {"deviceName", "收银台一号"}});
+    settle();
+    EXPECT_EQ(snackText(),
+              QStringLiteral("❌ 在 [收银台一号] 打印失败: Printer stopped taking data"));
+    EXPECT_EQ(snackKind(), SnackKind::Error);
+}
+
 TEST_F(PrintRoutingTest, AChosenLanguageKeepsItsOwnScriptWhateverTheScreenShows) {
     uiLocale = QLocale(QStringLiteral("zh_Hant_TW"));
     showScreen(false);

@@ -395,6 +395,43 @@ TEST_F(PrintServiceTest, AFailedPrintIsAcknowledgedWithItsReason) {
         "❌ [PrintingService] Remote print execution error: Error printing on Linux: EIO")));
 }
 
+// A job that did not print must not block its own retry: only a printed
+// job enters the 5-second repeat window.
+TEST_F(PrintServiceTest, AJobThatDidNotPrintMayComeAgainAtOnce) {
+    startWithPrinter();
+    LogCapture log;
+    printer->nextOutcome = PrintOutcome::failure(QStringLiteral("Printer stopped taking data"));
+    socket->feed("remote_print_request", job({}, "2025-03-01T09:00:00.000Z"));
+    settle();
+    ASSERT_EQ(socket->acks.size(), 1u);
+    EXPECT_FALSE(socket->acks[0].success);
+
+    printer->nextOutcome = PrintOutcome::ok();
+    socket->feed("remote_print_request", job({}, "2025-03-01T09:00:01.000Z"));
+    settle();
+    EXPECT_EQ(printer->prints.size(), 2u) << "the retry prints";
+    ASSERT_EQ(socket->acks.size(), 2u);
+    EXPECT_TRUE(socket->acks[1].success);
+    socket->feed("remote_print_request", job({}, "2025-03-01T09:00:02.000Z"));
+    settle();
+    EXPECT_EQ(printer->prints.size(), 2u) << "a printed job is a repeat again";
+    EXPECT_EQ(log.count(QStringLiteral("Dropping duplicate remote print request: ")), 1)
+        << "only the repeat after the print is dropped, not the retry";
+
+    // A kitchen job with nothing for the kitchen is skipped, not remembered.
+    Order drinks = dineInOrder();
+    drinks.items = {line(beer())};
+    Json kitchenJob = job({{"printType", "kitchen"}}, "2025-03-01T09:10:00.000Z");
+    kitchenJob["order"] = drinks.toJson();
+    socket->feed("remote_print_request", kitchenJob);
+    socket->feed("remote_print_request", kitchenJob);
+    settle();
+    EXPECT_EQ(
+        log.count(QStringLiteral("🖨️ [PrintingService] Remote kitchen print skipped: Order "
+                                 "#1024 has no kitchen items (< 300)")),
+        2);
+}
+
 TEST_F(PrintServiceTest, PreviewsAndLocalPrintsTakeTheCurrentBuffetIds) {
     PrintingService& printing = startWithPrinter();
     EXPECT_TRUE(printing.currentBuffetItemIds().isEmpty());
