@@ -31,15 +31,17 @@ std::optional<qint64> microsOf(const Json* value) {
     return at->microsecondsSinceEpoch();
 }
 
+qint64 floorMillis(qint64 us) {
+    return us >= 0 ? us / kMicrosPerMilli : -((-us + kMicrosPerMilli - 1) / kMicrosPerMilli);
+}
+
 /// A line time as sent and one as the store shows it back: the same
-/// microsecond, or the same millisecond when the store kept no more.
+/// microsecond, or the same millisecond when the store kept no more (line
+/// times are distinct to the millisecond: uniqueLineTime()).
 bool sameLineTime(qint64 sentUs, qint64 shownUs) {
     if (sentUs == shownUs)
         return true;
-    const auto floorMs = [](qint64 us) {
-        return us >= 0 ? us / kMicrosPerMilli : -((-us + kMicrosPerMilli - 1) / kMicrosPerMilli);
-    };
-    return shownUs % kMicrosPerMilli == 0 && floorMs(sentUs) == floorMs(shownUs);
+    return shownUs % kMicrosPerMilli == 0 && floorMillis(sentUs) == floorMillis(shownUs);
 }
 
 bool linesHeld(const QList<qint64>& sent, const QList<OrderItem>& lines) {
@@ -204,14 +206,16 @@ bool OrderOutbox::save() const {
 }
 
 DateTime OrderOutbox::uniqueLineTime(const DateTime& wanted) {
+    // Distinct to the millisecond, so that a store that keeps no more than
+    // milliseconds still shows every line by its own time.
     DateTime at = wanted;
-    while (usedTimes_.count(at.microsecondsSinceEpoch()))
-        at = at.add(Duration::microseconds(1));
-    const qint64 us = at.microsecondsSinceEpoch();
-    usedTimes_.insert(us);
+    while (usedTimes_.count(floorMillis(at.microsecondsSinceEpoch())))
+        at = at.add(Duration::milliseconds(1));
+    usedTimes_.insert(floorMillis(at.microsecondsSinceEpoch()));
     // Times more than a day older than the newest are free again.
     const qint64 newest = *usedTimes_.rbegin();
-    usedTimes_.erase(usedTimes_.begin(), usedTimes_.lower_bound(newest - kReservedTimeUs));
+    usedTimes_.erase(usedTimes_.begin(),
+                     usedTimes_.lower_bound(newest - kReservedTimeUs / kMicrosPerMilli));
     return at;
 }
 

@@ -119,14 +119,15 @@ public:
     OutboxEntry* find(const QString& ticket);
 
     /// A creation time for a line this terminal writes: `wanted`, moved on
-    /// by whole microseconds past every line time it has written in the
-    /// last day, so that each line is known by its time.
+    /// by whole milliseconds until no line time it has written in the last
+    /// day falls into the same millisecond, so that each line is known by
+    /// its time (also at a store that keeps only milliseconds).
     DateTime uniqueLineTime(const DateTime& wanted);
 
 private:
     QString path_;
     std::vector<OutboxEntry> entries_;
-    std::set<qint64> usedTimes_;
+    std::set<qint64> usedTimes_; // milliseconds since the epoch
 };
 
 } // namespace talvorin

@@ -368,7 +368,7 @@ public:
     // "fetch_recent_orders"); what the store lacks is sent again, once, in
     // the original order. The terminal knows its own orders by what it
     // wrote: its customer id and the lines' creation times, which it keeps
-    // distinct to the microsecond (orderHoldsEntry()).
+    // distinct to the millisecond (orderHoldsEntry()).
     //
     // The ticket that placeOrder() and appendToOrder() return names the
     // reports on orderDeliveryStream: "unconfirmed" once the confirmation

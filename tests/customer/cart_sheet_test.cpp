@@ -8,6 +8,7 @@
 #include "screens/customer/cart_sheet.h"
 #include "screens/customer/reservation_widgets.h"
 #include "screens/customer/customer_widgets.h"
+#include "support/store_orders.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +191,7 @@ TEST_F(CartSheetTest, ATotalWithAFractionShowsTwoDecimals) {
 
 TEST_F(CartSheetTest, ASecondConfirmWaitsAndOnlyTheSentPortionsLeaveTheCart) {
     bindTable("3");
+    socket->openRefusedSocket(); // what is sent waits for the answers fed here
     start();
     const MenuItem a = dish("1", 100), b = dish("2", 200);
     setMenu({a, b});
@@ -198,35 +200,61 @@ TEST_F(CartSheetTest, ASecondConfirmWaitsAndOnlyTheSentPortionsLeaveTheCart) {
     openSheet();
     find<QPlainTextEdit>("cart_sheet_note")->setPlainText("less salt");
     click("cart_sheet_confirm");
-    ASSERT_EQ(socket->orders().size(), 1);
-    EXPECT_EQ(socket->orders()[0].message, "less salt");
+    ASSERT_EQ(socket->pendingOrders().size(), 1u);
+    const Json first = socket->pendingOrders()[0].payload;
+    EXPECT_EQ(first["message"], "less salt");
     EXPECT_TRUE(screen->isOrderOnItsWay());
 
     // A dish added while the order is on its way, and a second confirm.
     screen->addToCart(b);
     settle();
     confirmSheet();
-    EXPECT_EQ(socket->orders()[0].items.size(), 1) << "nothing sent twice";
+    EXPECT_EQ(socket->pendingOrders().size(), 1u) << "nothing sent twice";
     EXPECT_EQ(snackText(), "Your order is on its way. Please wait a moment.");
 
-    socket->feed("order_confirmed", socket->orders()[0].toJson());
+    const Json firstAtStore = test::storeOrderFor(first, "1001");
+    socket->feed("order_confirmed", firstAtStore);
     settle();
     ASSERT_EQ(screen->state().cart.size(), 1);
     EXPECT_EQ(screen->state().cart[0].item.id, "2") << "the dish added meanwhile stays";
     EXPECT_TRUE(screen->state().note.isEmpty());
     EXPECT_FALSE(screen->isOrderOnItsWay());
+    EXPECT_EQ(snackText(), "Order placed successfully!");
 
-    // The next confirm joins the open order of the table; without an answer
-    // the time-out lets the guest try again.
+    // The next confirm joins the open order of the table. No answer comes in
+    // time: the guest is told that its fate is not known, and the dish stays
+    // on its way instead of going out a second time.
+    socket->setOrderConfirmTimeout(std::chrono::milliseconds(50));
     confirmSheet();
-    EXPECT_EQ(socket->orders().size(), 1);
-    EXPECT_EQ(socket->orders()[0].items.size(), 2);
-    auto* timer = screen->findChild<QTimer*>("order_send_timer");
-    ASSERT_TRUE(timer && timer->isActive());
-    EXPECT_GE(timer->interval(), 5000);
-    timer->stop();
+    ASSERT_EQ(socket->pendingOrders().size(), 1u);
+    const Json appended = socket->pendingOrders()[0].payload;
+    EXPECT_EQ(appended["orderId"], "1001");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasUnconfirmedOrder(); }, 5000));
+    settle();
+    const QString notConfirmed =
+        "Your order is not confirmed yet. We are checking with the store and will send it again "
+        "if needed, so please don't order it twice. Our staff can help.";
+    EXPECT_EQ(snackText(), notConfirmed);
+    EXPECT_EQ(snackKind(), ui::SnackKind::Warning);
+    shoot("order_not_confirmed");
+    frame->snackBars()->hideCurrent();
     confirmSheet();
-    EXPECT_EQ(socket->orders()[0].items.size(), 3) << "after the time-out it may be sent again";
+    EXPECT_EQ(socket->pendingOrders().size(), 1u) << "never a second copy";
+    EXPECT_EQ(snackText(), notConfirmed);
+    EXPECT_EQ(screen->state().cart.size(), 1);
+
+    // A late, repeated confirmation of the first order takes nothing of this
+    // one; its own confirmation does.
+    socket->feed("order_confirmed", firstAtStore);
+    settle();
+    EXPECT_EQ(screen->state().cart.size(), 1);
+    EXPECT_TRUE(screen->isOrderOnItsWay());
+    socket->feed("order_confirmed", test::storeOrderAppended(firstAtStore, appended));
+    settle();
+    EXPECT_TRUE(screen->state().cart.isEmpty());
+    EXPECT_FALSE(screen->isOrderOnItsWay());
+    EXPECT_FALSE(screen->hasUnconfirmedOrder());
+    EXPECT_EQ(snackText(), "Order placed successfully!");
 }
 
 TEST_F(CartSheetTest, ServingAndTakeawayChecksNameTheDishesAndSendNothing) {
@@ -325,6 +353,7 @@ TEST_F(CartSheetTest, TheReservationDialogChecksTheTimeAndThePhoneAndSetsTheRese
 }
 
 TEST_F(CartSheetTest, TheOrderButtonAsksForATimeAndDropsOnlyWhatCannotBeServedThen) {
+    socket->openRefusedSocket();
     start();
     setStoreStatus(storeStatus());
     MenuItem lunch = dish("40", 700);
@@ -346,14 +375,13 @@ TEST_F(CartSheetTest, TheOrderButtonAsksForATimeAndDropsOnlyWhatCannotBeServedTh
     EXPECT_EQ(snackText(),
               "Some items in your cart were removed as they are not available at the newly "
               "selected reservation time.");
-    ASSERT_EQ(socket->orders().size(), 1);
-    const Order& placed = socket->orders().first();
-    EXPECT_EQ(placed.tableId, "takeaway");
-    ASSERT_EQ(placed.items.size(), 1);
-    EXPECT_EQ(placed.items[0].menuItem.id, "41");
-    EXPECT_TRUE(placed.items[0].isTakeaway);
-    ASSERT_TRUE(placed.reservationTime);
-    EXPECT_EQ(*placed.reservationTime, DateTime::utc(2026, 3, 6, 9, 0));
+    ASSERT_EQ(socket->pendingOrders().size(), 1u);
+    const Json& placed = socket->pendingOrders()[0].payload;
+    EXPECT_EQ(placed["tableId"], "takeaway");
+    ASSERT_EQ(placed["items"].size(), 1u);
+    EXPECT_EQ(placed["items"][0]["id"], "41");
+    EXPECT_EQ(placed["items"][0]["isTakeaway"], true);
+    EXPECT_EQ(placed["reservationTime"], DateTime::utc(2026, 3, 6, 9, 0).toIso8601String());
 }
 
 TEST_F(CartSheetTest, TheBarFollowsTheReservationOrderAndSeatOnlyReservationsAreNotRepeated) {

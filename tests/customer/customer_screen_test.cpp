@@ -6,6 +6,7 @@
 #include "screens/customer/customer_drawer.h"
 #include "screens/customer/customer_widgets.h"
 #include "support/log_capture.h"
+#include "support/store_orders.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -64,6 +65,7 @@ TEST_F(CustomerScreenFrame, AStaffRoleIsNotSwitchedBackAtTheFirstFrame) {
 
 TEST_F(CustomerScreenFrame, ConfirmedOrdersEmptyTheCartAndErrorsKeepIt) {
     bindTable("3");
+    socket->openRefusedSocket(); // what is sent waits for the answers fed here
     start();
     setMenu({dish("101", 880)});
     click(card("101"));
@@ -71,6 +73,7 @@ TEST_F(CustomerScreenFrame, ConfirmedOrdersEmptyTheCartAndErrorsKeepIt) {
     // The cart goes out: only what was sent leaves the cart when it is confirmed.
     click("cart_bar_view_cart");
     click("cart_sheet_confirm");
+    ASSERT_EQ(socket->pendingOrders().size(), 1u);
 
     test::LogCapture log;
     socket->feed("order_error", Json{{"message", "Kitchen closed"}});
@@ -80,22 +83,42 @@ TEST_F(CustomerScreenFrame, ConfirmedOrdersEmptyTheCartAndErrorsKeepIt) {
     EXPECT_EQ(frame->snackBars()->current().durationMs, 5000);
     EXPECT_EQ(screen->state().cart.size(), 1);
     EXPECT_TRUE(log.contains("CUSTOMER_SCREEN: Received orderError: Kitchen closed"));
-    EXPECT_FALSE(screen->isOrderOnItsWay()) << "after an error the guest may try again";
-    click("cart_bar_view_cart");
-    click("cart_sheet_confirm");
 
-    Order placed = test::order("o-77", "3", {test::orderLine(dish("101", 880))});
-    socket->feed("order_confirmed", placed.toJson());
+    // Another guest's order, confirmed to this terminal by mistake, takes
+    // nothing out of the cart.
+    Order foreign = test::order("o-76", "3", {test::orderLine(dish("101", 880))});
+    socket->feed("order_confirmed", foreign.toJson());
+    settle();
+    EXPECT_EQ(screen->state().cart.size(), 1);
+
+    socket->feed("order_confirmed", test::storeOrderFor(socket->pendingOrders()[0].payload, "o-77"));
     settle();
     EXPECT_TRUE(screen->state().cart.isEmpty());
     EXPECT_FALSE(find("cart_bar")->isVisible());
     EXPECT_EQ(snackText(), "Order placed successfully!");
     EXPECT_EQ(snackKind(), ui::SnackKind::Success);
     EXPECT_TRUE(log.contains("CUSTOMER_SCREEN: Received orderConfirmed for o-77"));
+}
 
-    // A seat-only reservation opens its success dialog instead.
-    frame->snackBars()->hideCurrent();
-    socket->feed("order_confirmed", test::order("r-1", "R").toJson());
+TEST_F(CustomerScreenFrame, AConfirmedSeatOnlyReservationOpensItsSuccessDialog) {
+    socket->openRefusedSocket();
+    start();
+    screen->setReservationDetails(DateTime::utc(2026, 3, 7, 3, 30), 2, QStringLiteral("Aoi"),
+                                  QStringLiteral("09012345678"));
+    settle();
+    click("confirm_table_reservation");
+    ASSERT_EQ(socket->pendingOrders().size(), 1u);
+    const Json sent = socket->pendingOrders()[0].payload;
+    EXPECT_TRUE(sent["items"].empty());
+
+    // The same minute reserved from another terminal is not this one.
+    Json foreign = test::storeOrderFor(sent, "r-0");
+    foreign["customerId"] = "another kiosk";
+    socket->feed("order_confirmed", foreign);
+    settle();
+    EXPECT_FALSE(dialog("reservation_success_dialog"));
+
+    socket->feed("order_confirmed", test::storeOrderFor(sent, "r-1"));
     settle();
     EXPECT_TRUE(dialog("reservation_success_dialog"));
     EXPECT_FALSE(frame->snackBars()->isShowing());

@@ -64,7 +64,7 @@ Json sentLine(const char* id, const char* createdAt) {
 
 TEST(OrderOutboxMatching, AnOrderIsKnownByWhatTheTerminalWroteItself) {
     const char* t1 = "2026-03-01T12:00:00.000001";
-    const char* t2 = "2026-03-01T12:00:00.000002";
+    const char* t2 = "2026-03-01T12:00:00.001002";
     const Json placed{{"items", Json::array({sentLine("5", t1), sentLine("6", t2)})},
                       {"tableId", "3"},
                       {"customerId", "me"}};
@@ -86,9 +86,9 @@ TEST(OrderOutboxMatching, AnOrderIsKnownByWhatTheTerminalWroteItself) {
     millisecondsOnly["items"][0]["createdAt"] = "2026-03-01T12:00:00.000";
     // ... also written in UTC
     millisecondsOnly["items"][1]["createdAt"] =
-        DateTime::tryParse("2026-03-01T12:00:00.000")->toUtc().toIso8601String();
+        DateTime::tryParse("2026-03-01T12:00:00.001")->toUtc().toIso8601String();
     Json otherMillisecond = asPlaced;
-    otherMillisecond["items"][0]["createdAt"] = "2026-03-01T12:00:00.001";
+    otherMillisecond["items"][0]["createdAt"] = "2026-03-01T12:00:00.002";
     Json moved = asPlaced;
     moved["tableId"] = "8"; // transferred before it was shown back
     const Json asReserved = test::storeOrderFor(reservation, "R-1");
@@ -139,11 +139,14 @@ TEST(OrderOutboxLineTimes, EveryLineTimeIsDistinctAndAGivenFreeTimeStays) {
     const DateTime b = outbox.uniqueLineTime(now);
     const DateTime c = outbox.uniqueLineTime(now);
     EXPECT_EQ(a, now) << "a free time is kept";
-    EXPECT_EQ(b.difference(a), Duration::microseconds(1));
-    EXPECT_EQ(c.difference(b), Duration::microseconds(1));
+    EXPECT_EQ(b.difference(a), Duration::milliseconds(1));
+    EXPECT_EQ(c.difference(b), Duration::milliseconds(1));
     const DateTime earlier = now.subtract(Duration::hours(1));
     EXPECT_EQ(outbox.uniqueLineTime(earlier), earlier);
-    EXPECT_EQ(outbox.uniqueLineTime(now), now.add(Duration::microseconds(3)));
+    EXPECT_EQ(outbox.uniqueLineTime(now), now.add(Duration::milliseconds(3)));
+    // Within a millisecond already taken, a time moves on past it.
+    const DateTime within = now.add(Duration::microseconds(1500));
+    EXPECT_EQ(outbox.uniqueLineTime(within), within.add(Duration::milliseconds(3)));
     // A day later the old times are free again.
     const DateTime tomorrow = now.add(Duration::days(1)).add(Duration::seconds(1));
     EXPECT_EQ(outbox.uniqueLineTime(tomorrow), tomorrow);

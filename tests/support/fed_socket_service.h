@@ -3,6 +3,8 @@
 // its caller: screen tests and benchmarks feed it what the store would send.
 // Header-only, so benchmarks use it without the test library.
 
+#include "app_scope.h"
+#include "platform/preference_store.h"
 #include "services/socket_service.h"
 
 #include <nlohmann/json.hpp>
@@ -19,6 +21,14 @@ public:
     }
     /// Tells the listeners that the state changed, without a change.
     void notify() { notifyListeners(); }
+    /// Makes the socket for real, towards an address where nothing listens:
+    /// placed orders then wait in the order outbox (pendingOrders()) until
+    /// the test feeds the store's answer, instead of being made locally.
+    void openRefusedSocket() {
+        scope_.preferences().setString(QStringLiteral("custom_server_url"),
+                                       QStringLiteral("http://127.0.0.1:1"));
+        SocketService::connect();
+    }
 };
 
 } // namespace talvorin::test

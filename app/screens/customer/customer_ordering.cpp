@@ -379,6 +379,52 @@ ShownReservationTime shownReservationTime(const DateTime& instant, const QString
     return shown;
 }
 
+QString orderNotConfirmedText(const AppLocale& locale) {
+    const QString& language = locale.languageCode;
+    if (language == QLatin1String("zh"))
+        return locale.scriptCode == QLatin1String("Hant")
+                   ? QStringLiteral("您的訂單尚未獲得確認。我們會與店家核對，如有需要會自動重新送出，"
+                                    "請勿重複點餐。如有疑問請洽詢店員。")
+                   : QStringLiteral("您的订单尚未得到确认。我们会与店铺核对，如有需要会自动重新发送，"
+                                    "请勿重复下单。如有疑问请咨询店员。");
+    if (language == QLatin1String("ja"))
+        return QStringLiteral("ご注文はまだ確認できていません。店舗に確認し、必要な場合は自動で再送信します"
+                              "ので、同じご注文を繰り返さないでください。ご不明な点はスタッフにお尋ねください。");
+    if (language == QLatin1String("ko"))
+        return QStringLiteral("주문이 아직 확인되지 않았습니다. 매장에 확인한 뒤 필요하면 자동으로 다시 "
+                              "보내 드리니 같은 주문을 다시 하지 마세요. 궁금한 점은 직원에게 문의해 주세요.");
+    return QStringLiteral("Your order is not confirmed yet. We are checking with the store and will "
+                          "send it again if needed, so please don't order it twice. Our staff can "
+                          "help.");
+}
+
+SentOrderChange applyDelivery(QList<SentOrder>& sent, QList<CartItem>& cart, QString& note,
+                              const OrderDeliveryReport& report) {
+    const auto it = std::find_if(sent.begin(), sent.end(),
+                                 [&](const SentOrder& s) { return s.ticket == report.ticket; });
+    if (it == sent.end())
+        return SentOrderChange::none;
+    switch (report.delivery) {
+    case OrderDelivery::unconfirmed:
+        it->unconfirmed = true;
+        return SentOrderChange::unconfirmed;
+    case OrderDelivery::refused:
+        sent.erase(it);
+        return SentOrderChange::refused;
+    case OrderDelivery::confirmed: {
+        // Dishes added while it was on its way stay, and so does a note
+        // changed meanwhile.
+        const SentOrder done = *it;
+        sent.erase(it);
+        cart.removeIf([&](const CartItem& entry) { return done.serials.contains(entry.serial); });
+        if (note.trimmed() == done.note)
+            note.clear();
+        return SentOrderChange::confirmed;
+    }
+    }
+    return SentOrderChange::none;
+}
+
 QString orderOnItsWayText(const AppLocale& locale) {
     const QString& language = locale.languageCode;
     if (language == QLatin1String("zh"))

@@ -17,9 +17,11 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTime>
 
+#include <cstdint>
 #include <optional>
 
 namespace talvorin {
@@ -143,5 +145,35 @@ ShownReservationTime shownReservationTime(const DateTime& instant, const QString
 
 /// Shown while an order is on its way and the guest confirms again.
 QString orderOnItsWayText(const AppLocale& locale);
+/// Shown when the store has not confirmed an order in time, and whenever the
+/// guest confirms again while it stays so: its fate is not known yet, it is
+/// not lost, and it must not be ordered a second time.
+QString orderNotConfirmedText(const AppLocale& locale);
+/// How long that text stays on show.
+constexpr int kOrderNotConfirmedShownMs = 10000;
+
+// ---- orders on their way ----------------------------------------------------------
+
+/// An order (or appended lines) that the screen handed to the store and whose
+/// fate is still open: its delivery ticket, which cart portions went out
+/// (their serials) and with which note.
+struct SentOrder {
+    QString ticket;
+    QSet<std::uint64_t> serials;
+    QString note;
+    /// The store did not confirm it in time; it stays on its way.
+    bool unconfirmed = false;
+};
+
+/// What a delivery report did to the screen's orders on their way.
+enum class SentOrderChange { none, confirmed, refused, unconfirmed };
+
+/// Applies a delivery report: a confirmation takes out of the cart exactly
+/// the portions of the order it confirms (and the note, when the guest has
+/// not changed it since); a refusal forgets the order and keeps the cart; a
+/// time-out marks the order not confirmed yet. A report of another ticket
+/// changes nothing (none), and so does a second one of a settled order.
+SentOrderChange applyDelivery(QList<SentOrder>& sent, QList<CartItem>& cart, QString& note,
+                              const OrderDeliveryReport& report);
 
 } // namespace talvorin

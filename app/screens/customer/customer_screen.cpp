@@ -24,8 +24,6 @@ namespace talvorin {
 namespace {
 const QString kCustomerRole = QStringLiteral("customer");
 constexpr int kNoticeShownMs = 20000;
-/// How long a sent order blocks a second one when the store does not answer.
-constexpr int kOrderSendTimeoutMs = 15000;
 } // namespace
 
 QStringList CustomerScreen::languageMenuEntries() {
@@ -47,11 +45,6 @@ CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
         state_.noticeText.reset();
         requestRefresh();
     });
-
-    sendTimer_ = new QTimer(this);
-    sendTimer_->setObjectName(QStringLiteral("order_send_timer"));
-    sendTimer_->setSingleShot(true);
-    sendTimer_->setInterval(kOrderSendTimeoutMs);
 
     buildFrame();
     connect(&scope_.locale(), &LocaleProvider::changed, this, [this] { requestRefresh(); });
@@ -90,6 +83,7 @@ void CustomerScreen::afterFirstFrame() {
     connect(&s, &SocketService::changed, this, &CustomerScreen::onSocketServiceUpdate);
     connect(&s, &SocketService::orderConfirmedStream, this, &CustomerScreen::onOrderConfirmed);
     connect(&s, &SocketService::orderErrorStream, this, &CustomerScreen::onOrderError);
+    connect(&s, &SocketService::orderDeliveryStream, this, &CustomerScreen::onOrderDelivery);
     following_ = true;
     requestRefresh();
 }
@@ -123,21 +117,30 @@ void CustomerScreen::onSocketServiceUpdate() {
 }
 
 void CustomerScreen::onOrderConfirmed(const Order& order) {
+    // Which of this screen's orders a confirmation settles, the connection
+    // service tells by its delivery report (onOrderDelivery): by the lines
+    // the order carries, never by which one is the oldest.
     qDebug().noquote() << QStringLiteral("CUSTOMER_SCREEN: Received orderConfirmed for ") +
                               order.id;
-    // The store answers in the order things were sent. Only the portions
-    // that went out leave the cart: dishes added meanwhile stay, and so
-    // does a note changed meanwhile.
-    if (!sent_.isEmpty()) {
-        const SentOrder sent = sent_.takeFirst();
-        if (sent_.isEmpty())
-            sendTimer_->stop();
-        state_.cart.removeIf(
-            [&](const CartItem& entry) { return sent.serials.contains(entry.serial); });
-        if (state_.note.trimmed() == sent.note)
-            state_.note.clear();
+}
+
+void CustomerScreen::onOrderDelivery(const OrderDeliveryReport& report) {
+    switch (applyDelivery(sent_, state_.cart, state_.note, report)) {
+    case SentOrderChange::none:
+        return;
+    case SentOrderChange::refused:
+        // The cart stays as it is; the store's text comes as an order error.
+        requestRefresh();
+        return;
+    case SentOrderChange::unconfirmed:
+        showSnack(orderNotConfirmedText(scope_.locale().locale()), int(ui::SnackKind::Warning),
+                  kOrderNotConfirmedShownMs);
+        return;
+    case SentOrderChange::confirmed:
+        break;
     }
     requestRefresh();
+    const Order& order = *report.order;
     if (order.items.isEmpty() && order.tableId.startsWith(QLatin1Char('R'))) {
         showReservationSuccessDialog(order);
         return;
@@ -147,11 +150,8 @@ void CustomerScreen::onOrderConfirmed(const Order& order) {
 
 void CustomerScreen::onOrderError(const QString& message) {
     qDebug().noquote() << QStringLiteral("CUSTOMER_SCREEN: Received orderError: ") + message;
-    // The cart stays as it is; the guest may try again at once.
-    if (!sent_.isEmpty())
-        sent_.removeFirst();
-    if (sent_.isEmpty())
-        sendTimer_->stop();
+    // The cart stays as it is; the guest may try again once the order it
+    // answers is settled (onOrderDelivery).
     showSnack(message, int(ui::SnackKind::Error), 5000);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/customer/customer_drawer.h"
+#include "screens/customer/customer_ordering.h"
 #include "screens/customer/customer_screen_state.h"
 #include "screens/customer/sold_out_controls.h"
 
@@ -77,9 +78,13 @@ public:
     void setMenuItemSender(MenuItemSender sender);
 
     /// An order of this screen is on its way to the store: a further confirm
-    /// waits for its confirmation, an error or the send time-out
-    /// ("order_send_timer").
+    /// waits until the store has confirmed or refused it. After the
+    /// connection service's confirmation time-out the guest is told that it
+    /// is not confirmed yet (hasUnconfirmedOrder()), and it stays on its way:
+    /// the service settles it with the store, so a second copy is never sent.
     bool isOrderOnItsWay() const;
+    /// An order on its way was not confirmed in time; its fate is not known.
+    bool hasUnconfirmedOrder() const;
 
     /// Runs a refresh that is waiting, now.
     void refreshNow();
@@ -105,6 +110,7 @@ private:
     void onSocketServiceUpdate();
     void onOrderConfirmed(const Order& order);
     void onOrderError(const QString& message);
+    void onOrderDelivery(const OrderDeliveryReport& report);
     void requestRefresh();
     QString storeZone() const;
     const MenuItem* findDish(const QString& id) const;
@@ -146,7 +152,7 @@ private:
     void placeOrderNow();
     bool executePlaceOrder(const QString& message);
     void executeAppendToOrder(const Order& order);
-    void markSent(const QList<CartItem>& entries, const QString& note);
+    void markSent(const QString& ticket, const QList<CartItem>& entries, const QString& note);
     bool refuseWhileOnItsWay();
     bool checkAndExpireReservationTime();
     void validateCartItems();
@@ -185,13 +191,6 @@ private:
         bool sameInputs(const PagesKey& other) const;
     };
 
-    /// An order (or appended lines) sent and not yet answered: which cart
-    /// entries went out and with which note.
-    struct SentOrder {
-        QSet<std::uint64_t> serials;
-        QString note;
-    };
-
     AppScope& scope_;
     CustomerScreenState state_;
     PagesKey pagesKey_;
@@ -228,8 +227,8 @@ private:
     PreOrderInfoBar* preOrderBar_ = nullptr;
     QPointer<ui::BottomSheet> cartSheet_;
     QPointer<CartSheet> cartSheetContent_;
+    /// Orders (or appended lines) handed to the store and not settled yet.
     QList<SentOrder> sent_;
-    QTimer* sendTimer_ = nullptr;
 };
 
 } // namespace talvorin

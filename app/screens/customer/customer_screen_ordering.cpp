@@ -46,7 +46,12 @@ BuffetContext CustomerScreen::buffetContext(const DateTime& now) const {
 }
 
 bool CustomerScreen::isOrderOnItsWay() const {
-    return sendTimer_->isActive();
+    return !sent_.isEmpty();
+}
+
+bool CustomerScreen::hasUnconfirmedOrder() const {
+    return std::any_of(sent_.cbegin(), sent_.cend(),
+                       [](const SentOrder& sent) { return sent.unconfirmed; });
 }
 
 // ---- cart sheet ------------------------------------------------------------------
@@ -163,17 +168,24 @@ void CustomerScreen::refreshCartSheet(const AppLocalizations& l10n, const Buffet
 bool CustomerScreen::refuseWhileOnItsWay() {
     if (!isOrderOnItsWay())
         return false;
-    showSnack(orderOnItsWayText(scope_.locale().locale()), int(ui::SnackKind::Warning));
+    // Not confirmed yet is not lost: sending it again could make it twice.
+    const AppLocale locale = scope_.locale().locale();
+    if (hasUnconfirmedOrder())
+        showSnack(orderNotConfirmedText(locale), int(ui::SnackKind::Warning),
+                  kOrderNotConfirmedShownMs);
+    else
+        showSnack(orderOnItsWayText(locale), int(ui::SnackKind::Warning));
     return true;
 }
 
-void CustomerScreen::markSent(const QList<CartItem>& entries, const QString& note) {
+void CustomerScreen::markSent(const QString& ticket, const QList<CartItem>& entries,
+                              const QString& note) {
     SentOrder sent;
+    sent.ticket = ticket;
     for (const CartItem& entry : entries)
         sent.serials.insert(entry.serial);
     sent.note = note;
     sent_.append(std::move(sent));
-    sendTimer_->start();
 }
 
 void CustomerScreen::placeOrder() {
@@ -259,10 +271,11 @@ bool CustomerScreen::executePlaceOrder(const QString& message) {
         details.reservationTime = state_.reservationTime;
     details.message = message;
     setOrderLanguage(details, locale);
-    s.placeOrder(placeOrderLines(state_.cart, buffetContext(now)), type, state_.customerName,
-                 state_.needSeats, details);
+    const QString ticket =
+        s.placeOrder(placeOrderLines(state_.cart, buffetContext(now)), type, state_.customerName,
+                     state_.needSeats, details);
     s.updateCustomerContact(state_.customerName, state_.customerPhone);
-    markSent(state_.cart, message);
+    markSent(ticket, state_.cart, message);
     requestRefresh();
     return true;
 }
@@ -275,9 +288,10 @@ void CustomerScreen::executeAppendToOrder(const Order& order) {
     if (state_.hasTable() && s.isChildTable(state_.kioskTableId->trimmed()))
         child = state_.kioskTableId->trimmed();
     const QString note = state_.note.trimmed();
-    s.appendToOrder(order.id, appendOrderLines(state_.cart, buffetContext(Clock::now()), child),
-                    appendMessage(note, child));
-    markSent(state_.cart, note);
+    const QString ticket =
+        s.appendToOrder(order.id, appendOrderLines(state_.cart, buffetContext(Clock::now()), child),
+                        appendMessage(note, child));
+    markSent(ticket, state_.cart, note);
     requestRefresh();
 }
 
@@ -379,8 +393,8 @@ void CustomerScreen::executeReserveTableOnly() {
     if (!note.isEmpty())
         details.message = note;
     setOrderLanguage(details, scope_.locale().locale());
-    s.placeOrder({}, kReservationTable, state_.customerName, state_.needSeats, details);
-    markSent({}, note);
+    markSent(s.placeOrder({}, kReservationTable, state_.customerName, state_.needSeats, details),
+             {}, note);
 }
 
 void CustomerScreen::showReservationSuccessDialog(const Order& order) {
