@@ -11,6 +11,8 @@ APT_PACKAGES=(
   python3 tzdata qt6-translations-l10n qt6-qpa-plugins libqt6svg6 libgl-dev
   fonts-noto-cjk fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth x11-utils openssl imagemagick sox nodejs npm
+  # reading back the menu documents in tests: pdftotext, pdffonts, pdfinfo, pdftoppm
+  poppler-utils
   # the test peer's spoken announcements
   espeak-ng lame
   # the media backend of the chimes and announcements, needed at run time
@@ -52,4 +54,9 @@ if [ ! -d "$here/tests/peer/node_modules/socket.io" ] ||
    [ "$here/tests/peer/package-lock.json" -nt "$here/tests/peer/node_modules/.package-lock.json" ]; then
   echo "setup: installing the test peer's npm packages"
   (cd "$here/tests/peer" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+if [ ! -f "$here/assets/fonts/node_modules/@expo-google-fonts/noto-sans-sc/400Regular/NotoSansSC_400Regular.ttf" ] ||
+   [ "$here/assets/fonts/package-lock.json" -nt "$here/assets/fonts/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the document fonts"
+  (cd "$here/assets/fonts" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
 fi
