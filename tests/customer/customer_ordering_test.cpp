@@ -246,7 +246,7 @@ TEST(CartSheetActions, PlusMinusBinAndTheTakeawayChipKeepTheRowsInOrder) {
     cart.append(entry(a, {}, true));
     EXPECT_EQ(groupCartItems(cart, none).size(), 3);
     flipGroupTakeaway(cart, *findCartGroup(cart, none, keyA));
-    const QList<CustomerCartGroup> groups = groupCartItems(cart, none);
+    const QList<CartGroup> groups = groupCartItems(cart, none);
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].count(), 3);
     EXPECT_TRUE(groups[0].first.isTakeaway);

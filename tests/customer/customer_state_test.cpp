@@ -42,7 +42,7 @@ TEST(CartGroups, FoldEqualEntriesInOrderOfFirstAppearance) {
     const MenuItem a = dish("1", 500);
     const MenuItem b = dish("2", 700);
     const QList<CartItem> cart = {entry(a), entry(b), entry(a), entry(a, {}, true)};
-    const QList<CustomerCartGroup> groups = groupCartItems(cart, {});
+    const QList<CartGroup> groups = groupCartItems(cart, {});
     ASSERT_EQ(groups.size(), 3);
     EXPECT_EQ(groups[0].first.item.id, "1");
     EXPECT_EQ(groups[0].indices, (QList<int>{0, 2}));
@@ -95,7 +95,7 @@ TEST(CartPrices, APlanInTheCartFreesDishesAddedBeforeIt) {
     const BuffetContext running = BuffetContext::of(cart, ids, false);
     EXPECT_TRUE(running.planRunning);
     EXPECT_DOUBLE_EQ(cartTotal(cart, running), 2980);
-    const QList<CustomerCartGroup> groups = groupCartItems(cart, running);
+    const QList<CartGroup> groups = groupCartItems(cart, running);
     ASSERT_EQ(groups.size(), 2);
     EXPECT_TRUE(groups[0].isBuffetFree);
     EXPECT_FALSE(groups[1].isBuffetFree);

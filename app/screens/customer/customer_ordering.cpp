@@ -229,47 +229,13 @@ QString formatMealTime(const DateTime& instant, const QString& storeZone) {
 
 // ---- cart sheet row actions -------------------------------------------------------
 
-std::optional<CustomerCartGroup> findCartGroup(const QList<CartItem>& cart,
-                                               const BuffetContext& buffet, const QString& key) {
-    for (const CustomerCartGroup& group : groupCartItems(cart, buffet)) {
+std::optional<CartGroup> findCartGroup(const QList<CartItem>& cart, const BuffetContext& buffet,
+                                       const QString& key) {
+    for (const CartGroup& group : groupCartItems(cart, buffet)) {
         if (cartGroupKey(group.first) == key)
             return group;
     }
     return std::nullopt;
-}
-
-void removeOnePortion(QList<CartItem>& cart, const CustomerCartGroup& group) {
-    if (group.indices.isEmpty())
-        return;
-    const int last = group.indices.last();
-    if (last >= 0 && last < int(cart.size()))
-        cart.removeAt(last);
-}
-
-void addOnePortion(QList<CartItem>& cart, const CustomerCartGroup& group) {
-    int at = group.indices.isEmpty() ? int(cart.size()) : group.indices.last() + 1;
-    if (at < 0 || at > int(cart.size()))
-        at = int(cart.size());
-    // A new entry (its own serial), with its own copy of the options.
-    cart.insert(at, CartItem{group.first.item, group.first.selectedOptions,
-                             group.first.isTakeaway});
-}
-
-void removeGroup(QList<CartItem>& cart, const CustomerCartGroup& group) {
-    QList<int> positions = group.indices;
-    std::sort(positions.begin(), positions.end(), std::greater<int>());
-    for (int i : positions) {
-        if (i >= 0 && i < int(cart.size()))
-            cart.removeAt(i);
-    }
-}
-
-void flipGroupTakeaway(QList<CartItem>& cart, const CustomerCartGroup& group) {
-    const bool flag = !group.first.isTakeaway;
-    for (int i : group.indices) {
-        if (i >= 0 && i < int(cart.size()))
-            cart[i].isTakeaway = flag;
-    }
 }
 
 QString selectedOptionsText(const CartItem& entry, const AppLocale& locale) {
@@ -278,14 +244,14 @@ QString selectedOptionsText(const CartItem& entry, const AppLocale& locale) {
         const MenuOption* option = entry.item.findOption(pair.first);
         if (!option)
             continue;
-        const auto choice = std::find_if(option->choices.begin(), option->choices.end(),
-                                         [&](const OptionChoice& c) { return c.id == pair.second; });
+        const auto choice =
+            std::find_if(option->choices.begin(), option->choices.end(),
+                         [&](const OptionChoice& c) { return c.id == pair.second; });
         if (choice == option->choices.end())
             continue;
         QString text = option->getName(locale) + QStringLiteral(": ") + choice->getName(locale);
         if (choice->priceAdjustment && *choice->priceAdjustment > 0)
-            text += QStringLiteral(" (+") + money::yen(*choice->priceAdjustment) +
-                    QLatin1Char(')');
+            text += QStringLiteral(" (+") + money::yen(*choice->priceAdjustment) + QLatin1Char(')');
         if (!text.isEmpty())
             parts.append(text);
     }
@@ -363,13 +329,27 @@ ShownReservationTime shownReservationTime(const DateTime& instant, const QString
     const DateTime local = TimezoneHelper::utcToStoreLocal(instant.toUtc(), storeZone);
     QString name;
     switch (local.weekday()) {
-    case 1: name = l10n.monday(); break;
-    case 2: name = l10n.tuesday(); break;
-    case 3: name = l10n.wednesday(); break;
-    case 4: name = l10n.thursday(); break;
-    case 5: name = l10n.friday(); break;
-    case 6: name = l10n.saturday(); break;
-    default: name = l10n.sunday(); break;
+    case 1:
+        name = l10n.monday();
+        break;
+    case 2:
+        name = l10n.tuesday();
+        break;
+    case 3:
+        name = l10n.wednesday();
+        break;
+    case 4:
+        name = l10n.thursday();
+        break;
+    case 5:
+        name = l10n.friday();
+        break;
+    case 6:
+        name = l10n.saturday();
+        break;
+    default:
+        name = l10n.sunday();
+        break;
     }
     ShownReservationTime shown;
     shown.date = QString::number(local.year()) + QLatin1Char('-') + twoDigits(local.month()) +

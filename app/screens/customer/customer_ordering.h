@@ -90,18 +90,8 @@ QString formatMealTime(const DateTime& instant, const QString& storeZone);
 // ---- cart sheet row actions -------------------------------------------------------
 
 /// The group of the current cart with this grouping key.
-std::optional<CustomerCartGroup> findCartGroup(const QList<CartItem>& cart,
-                                               const BuffetContext& buffet, const QString& key);
-/// Minus: removes the group's last portion.
-void removeOnePortion(QList<CartItem>& cart, const CustomerCartGroup& group);
-/// Plus: a new portion like the group's first, right after its last one.
-void addOnePortion(QList<CartItem>& cart, const CustomerCartGroup& group);
-/// The bin: removes every portion of the group.
-void removeGroup(QList<CartItem>& cart, const CustomerCartGroup& group);
-/// The takeaway chip: every portion of the group gets the opposite of the
-/// first one's flag.
-void flipGroupTakeaway(QList<CartItem>& cart, const CustomerCartGroup& group);
-
+std::optional<CartGroup> findCartGroup(const QList<CartItem>& cart, const BuffetContext& buffet,
+                                       const QString& key);
 /// The selected options of an entry as "Option: Choice (+¥100), ..."; pairs
 /// the dish no longer has are left out.
 QString selectedOptionsText(const CartItem& entry, const AppLocale& locale);

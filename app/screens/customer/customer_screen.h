@@ -147,7 +147,7 @@ private:
     void showCartSheet();
     void refreshCartSheet(const AppLocalizations& l10n, const BuffetContext& buffet);
     void cartSheetAction(const QString& key, void (*action)(QList<CartItem>&,
-                                                            const CustomerCartGroup&));
+                                                            const CartGroup&));
     void placeOrder();
     void placeOrderNow();
     bool executePlaceOrder(const QString& message);

@@ -95,8 +95,8 @@ void CustomerScreen::showCartSheet() {
 }
 
 void CustomerScreen::cartSheetAction(const QString& key,
-                                     void (*action)(QList<CartItem>&, const CustomerCartGroup&)) {
-    const std::optional<CustomerCartGroup> group =
+                                     void (*action)(QList<CartItem>&, const CartGroup&)) {
+    const std::optional<CartGroup> group =
         findCartGroup(state_.cart, buffetContext(Clock::now()), key);
     if (!group)
         return;
@@ -114,7 +114,7 @@ void CustomerScreen::refreshCartSheet(const AppLocalizations& l10n, const Buffet
     CartSheet::Model m;
     m.title = l10n.viewCart() + QStringLiteral(" (") + QString::number(state_.cart.size()) +
               QLatin1Char(')');
-    for (const CustomerCartGroup& group : groupCartItems(state_.cart, buffet)) {
+    for (const CartGroup& group : groupCartItems(state_.cart, buffet)) {
         const MenuItem& item = group.first.item;
         const int n = group.count();
         CartSheet::Row row;

@@ -88,16 +88,6 @@ bool CustomerScreenState::dropStaleReservation(const DateTime& now) {
 
 // ---- buffet and prices ------------------------------------------------------------
 
-BuffetContext BuffetContext::of(const QList<CartItem>& cart, const QStringList& includedIds,
-                                bool activeBuffetOrder) {
-    BuffetContext context;
-    context.includedIds = includedIds;
-    context.planRunning = activeBuffetOrder;
-    for (qsizetype i = 0; !context.planRunning && i < cart.size(); ++i)
-        context.planRunning = isBuffetPlanItemId(cart[i].item.id);
-    return context;
-}
-
 QString buffetTable(const CustomerScreenState& state,
                     const std::optional<QString>& serviceTableId) {
     if (state.kioskTableId && !state.kioskTableId->isEmpty())
@@ -126,55 +116,6 @@ bool hasActiveBuffetOrder(const QList<Order>& orders, const QString& table, cons
         }
     }
     return false;
-}
-
-bool isBuffetFree(const MenuItem& item, const BuffetContext& buffet) {
-    return isBuffetFreeItem(item.id, buffet.includedIds, buffet.planRunning);
-}
-
-double cartItemBaseUnitPrice(const CartItem& entry) {
-    return listUnitPrice(entry.item, entry.selectedOptions);
-}
-
-double cartItemUnitPrice(const CartItem& entry, const BuffetContext& buffet) {
-    return effectiveUnitPrice(entry.item, entry.selectedOptions, buffet.includedIds,
-                              buffet.planRunning);
-}
-
-double cartTotal(const QList<CartItem>& cart, const BuffetContext& buffet) {
-    double total = 0;
-    for (const CartItem& entry : cart)
-        total += cartItemUnitPrice(entry, buffet);
-    return total;
-}
-
-QList<CustomerCartGroup> groupCartItems(const QList<CartItem>& cart, const BuffetContext& buffet) {
-    QList<CustomerCartGroup> groups;
-    QHash<QString, qsizetype> byKey;
-    for (int i = 0; i < int(cart.size()); ++i) {
-        const QString key = cartGroupKey(cart[i]);
-        const auto known = byKey.constFind(key);
-        if (known != byKey.constEnd()) {
-            groups[*known].indices.append(i);
-            continue;
-        }
-        CustomerCartGroup group;
-        group.first = cart[i];
-        group.indices = {i};
-        group.unitPrice = cartItemUnitPrice(cart[i], buffet);
-        group.baseUnitPrice = cartItemBaseUnitPrice(cart[i]);
-        group.isBuffetFree = isBuffetFree(cart[i].item, buffet);
-        byKey.insert(key, groups.size());
-        groups.append(std::move(group));
-    }
-    return groups;
-}
-
-QHash<QString, int> cartCountsByDish(const QList<CartItem>& cart) {
-    QHash<QString, int> counts;
-    for (const CartItem& entry : cart)
-        ++counts[entry.item.id];
-    return counts;
 }
 
 // ---- adding to the cart ---------------------------------------------------------

@@ -63,19 +63,6 @@ struct CustomerScreenState {
 
 // ---- buffet and prices ------------------------------------------------------------
 
-/// What the buffet rule needs to know about the store and the cart, worked
-/// out once per refresh.
-struct BuffetContext {
-    /// The store status buffet "itemIds".
-    QStringList includedIds;
-    /// A plan is in the cart or the table has a running buffet order.
-    bool planRunning = false;
-
-    static BuffetContext of(const QList<CartItem>& cart, const QStringList& includedIds,
-                            bool activeBuffetOrder);
-    bool operator==(const BuffetContext&) const = default;
-};
-
 /// The table whose running buffet counts: the bound table, else the table of
 /// the connection's role join (links between tables play no part).
 QString buffetTable(const CustomerScreenState& state, const std::optional<QString>& serviceTableId);
@@ -86,37 +73,6 @@ QString buffetTable(const CustomerScreenState& state, const std::optional<QStrin
 /// time), not a reservation more than 12 hours ahead, and holding a plan
 /// line. False for an empty table.
 bool hasActiveBuffetOrder(const QList<Order>& orders, const QString& table, const DateTime& now);
-
-/// The dish costs nothing under the table's buffet (never a plan itself).
-bool isBuffetFree(const MenuItem& item, const BuffetContext& buffet);
-
-/// The list price of one portion with its options, without the discount
-/// price and the buffet.
-double cartItemBaseUnitPrice(const CartItem& entry);
-/// The charged price of one portion: 0 when buffet-free, else the discount
-/// price (else the price) plus the option adjustments.
-double cartItemUnitPrice(const CartItem& entry, const BuffetContext& buffet);
-/// The sum of the unit prices over every entry.
-double cartTotal(const QList<CartItem>& cart, const BuffetContext& buffet);
-
-/// One row of the cart sheet: equal entries folded together.
-struct CustomerCartGroup {
-    CartItem first;       ///< the group's first entry in cart order
-    QList<int> indices;   ///< cart positions of every entry, ascending
-    double unitPrice = 0; ///< cartItemUnitPrice of `first`
-    double baseUnitPrice = 0;
-    bool isBuffetFree = false;
-
-    int count() const { return int(indices.size()); }
-    bool operator==(const CustomerCartGroup&) const = default;
-};
-
-/// The groups of the cart by cartGroupKey, in the order of each group's
-/// first entry.
-QList<CustomerCartGroup> groupCartItems(const QList<CartItem>& cart, const BuffetContext& buffet);
-
-/// The number of entries of each dish id, whatever their options or flag.
-QHash<QString, int> cartCountsByDish(const QList<CartItem>& cart);
 
 // ---- adding to the cart ---------------------------------------------------------
 
