@@ -4,6 +4,7 @@
 #include "customer_fixtures.h"
 #include "models/buffet.h"
 #include "screens/customer/customer_screen_state.h"
+#include "widgets/options_dialog.h"
 
 #include <gtest/gtest.h>
 

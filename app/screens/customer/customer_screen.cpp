@@ -10,10 +10,10 @@
 #include "screens/customer/customer_placeholders.h"
 #include "screens/customer/customer_screen_texts.h"
 #include "screens/customer/menu_item_card_model.h"
-#include "screens/customer/options_dialog.h"
 #include "screens/station_navigator.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
+#include "widgets/options_dialog.h"
 
 #include <QDebug>
 #include <QPointer>

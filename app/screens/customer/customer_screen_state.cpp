@@ -149,17 +149,6 @@ AddCheck checkAddToCart(const MenuItem& item, const CustomerScreenState& state,
     return {};
 }
 
-TextMap defaultOptionSelection(const MenuItem& item) {
-    TextMap selection;
-    if (!item.options)
-        return selection;
-    for (const MenuOption& option : *item.options) {
-        if (!option.choices.isEmpty())
-            selection.insert(option.id, option.choices.first().id);
-    }
-    return selection;
-}
-
 // ---- reservations -----------------------------------------------------------------
 
 const Order* findReservationOrder(const QList<Order>& orders,

@@ -98,10 +98,6 @@ struct AddCheck {
 AddCheck checkAddToCart(const MenuItem& item, const CustomerScreenState& state,
                         const QString& storeZone, const DateTime& now);
 
-/// The first choice of every option, in option order (the options dialog's
-/// preselection). Options without choices are left out.
-TextMap defaultOptionSelection(const MenuItem& item);
-
 // ---- reservations -----------------------------------------------------------------
 
 /// The order that is already this reservation: the first order for a table

@@ -13,11 +13,16 @@ namespace talvorin {
 
 class AppLocalizations;
 
+/// The first choice of every option, in option order (the options dialog's
+/// preselection). Options without choices are left out.
+TextMap defaultOptionSelection(const MenuItem& item);
+
 /// Receives the chosen option id to choice id map, or nothing when the
-/// guest cancelled or closed the dialog.
+/// user cancelled or closed the dialog.
 using OptionsResult = std::function<void(const std::optional<TextMap>& selection)>;
 
-/// The options dialog of a dish: its name as the title, every option with
+/// The options dialog of a dish, the same control at every station that
+/// takes orders: its name as the title, every option with
 /// its choices as chips (the first choice preselected, exactly one chosen
 /// per option), and cancel and confirm. Prices of choices above 0 show as
 /// " (+¥100)" unless the dish is buffet-free. Options without choices are

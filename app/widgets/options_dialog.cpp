@@ -1,12 +1,10 @@
-#include "screens/customer/options_dialog.h"
+#include "widgets/options_dialog.h"
 
 #include "generated/app_localizations.h"
 #include "models/money.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_screen_state.h"
-#include "screens/customer/customer_widgets.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -84,6 +82,17 @@ QString chipLabel(const OptionChoice& choice, bool buffetFree, const AppLocale& 
 }
 
 } // namespace
+
+TextMap defaultOptionSelection(const MenuItem& item) {
+    TextMap selection;
+    if (!item.options)
+        return selection;
+    for (const MenuOption& option : *item.options) {
+        if (!option.choices.isEmpty())
+            selection.insert(option.id, option.choices.first().id);
+    }
+    return selection;
+}
 
 void showOptionsDialog(QWidget* anyWidgetInWindow, const MenuItem& item, bool buffetFree,
                        const AppLocale& locale, const AppLocalizations& l10n, OptionsResult done) {
