@@ -51,4 +51,33 @@ private:
     QString error_;
 };
 
+/// A step that takes something in without handing a record back (an event
+/// handler folding a payload into its state): done, or the reason it was
+/// refused. Like every ReadResult it is a value: nothing is thrown.
+template <> class [[nodiscard]] ReadResult<void> {
+public:
+    static ReadResult success() { return ReadResult(); }
+    static ReadResult failure(QString message) {
+        ReadResult r;
+        r.ok_ = false;
+        r.error_ = std::move(message);
+        return r;
+    }
+    /// The failure of another read, passed on with its message.
+    template <typename T> static ReadResult failureOf(const ReadResult<T>& failed) {
+        return failure(failed.error());
+    }
+
+    bool ok() const { return ok_; }
+    explicit operator bool() const { return ok(); }
+
+    /// Why the step failed; empty when ok().
+    const QString& error() const { return error_; }
+
+private:
+    ReadResult() = default;
+    bool ok_ = true;
+    QString error_;
+};
+
 } // namespace talvorin

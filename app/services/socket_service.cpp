@@ -171,7 +171,7 @@ void SocketService::registerListeners() {
         socket_->on(
             QString::fromLatin1(event), [this, event, handler](const Args& args, const Ack&) {
                 // Every event carries one argument, its payload.
-                runGuarded(event, handler, args.is_array() && !args.empty() ? args[0] : Json());
+                runHandler(event, handler, args.is_array() && !args.empty() ? args[0] : Json());
             });
     }
 }
@@ -179,20 +179,25 @@ void SocketService::registerListeners() {
 void SocketService::deliverEvent(const char* event, const Json& payload) {
     for (const EventBinding& binding : storeEvents()) {
         if (std::strcmp(binding.event, event) == 0) {
-            runGuarded(binding.event, binding.handler, payload);
+            runHandler(binding.event, binding.handler, payload);
             return;
         }
     }
 }
 
-void SocketService::runGuarded(const char* event, Handler handler, const Json& payload) {
-    // A failing event leaves the state as far as it got and notifies nobody.
+void SocketService::runHandler(const char* event, Handler handler, const Json& payload) {
+    // A refused payload comes back as a value with its reason. The catch is
+    // only the last guard against a fault (an allocation failure, a listener
+    // that throws): one bad event must not take the event loop down with it.
+    EventResult result = EventResult::success();
     try {
-        (this->*handler)(payload);
+        result = (this->*handler)(payload);
     } catch (const std::exception& e) {
-        debugLine(QStringLiteral("Error parsing ") + QLatin1String(event) + QStringLiteral(": ") +
-                  QString::fromUtf8(e.what()));
+        result = EventResult::failure(QString::fromUtf8(e.what()));
     }
+    if (!result)
+        debugLine(QStringLiteral("Error parsing ") + QLatin1String(event) + QStringLiteral(": ") +
+                  result.error());
 }
 
 // ---- guards ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "models/menu_item.h"
 #include "models/online_printer_device.h"
 #include "models/order.h"
+#include "models/read_result.h"
 #include "models/remote_print_request.h"
 #include "models/service_call.h"
 #include "platform/app_locale.h"
@@ -652,7 +653,13 @@ private:
         OrderStatus target = OrderStatus::pending;
     };
     struct PendingRecentOrders;
-    using Handler = void (SocketService::*)(const Json& payload);
+    /// What a store event's handler made of its payload: taken into the
+    /// state, or refused with the reason (the path of the refused value),
+    /// which the dispatch logs as "Error parsing <event>: <reason>". A
+    /// refused payload leaves the state as far as the handler got and
+    /// notifies nobody. Handlers never throw.
+    using EventResult = ReadResult<void>;
+    using Handler = EventResult (SocketService::*)(const Json& payload);
     struct EventBinding {
         const char* event;
         Handler handler;
@@ -663,7 +670,7 @@ private:
     void initCustomerId();
     void resolveBaseUrl();
     void registerListeners();
-    void runGuarded(const char* event, Handler handler, const Json& payload);
+    void runHandler(const char* event, Handler handler, const Json& payload);
     static void debugLine(const QString& line);
 
     // socket_service_connection.cpp
@@ -675,8 +682,8 @@ private:
     void resendAfterConnection(bool reconnected);
 
     // socket_service_login.cpp
-    void onLoginSuccess(const Json& payload);
-    void onLoginFailure(const Json& payload);
+    EventResult onLoginSuccess(const Json& payload);
+    EventResult onLoginFailure(const Json& payload);
     void sendJoinRole(const QString& role);
     void finishLogin(const std::shared_ptr<PendingLogin>& login, bool accepted);
     void loginTimedOut(const std::shared_ptr<PendingLogin>& login);
@@ -690,8 +697,8 @@ private:
 
     // socket_service_orders.cpp
     void updateDishTimesFromOrder(const Order& order);
-    void onFullStatusUpdate(const Json& object, const QString& id, qsizetype at);
-    void onPartialStatusUpdate(const Json& object, qsizetype at);
+    EventResult onFullStatusUpdate(const Json& object, const QString& id, qsizetype at);
+    EventResult onPartialStatusUpdate(const Json& object, qsizetype at);
 
     // socket_service_place_order.cpp
     Json lineObject(const CartLine& line, const DateTime& createdAt, bool buffetPricing,
@@ -765,31 +772,31 @@ private:
     void onRecentOrdersAck(const std::shared_ptr<PendingRecentOrders>& pending, const Json& args);
 
     // socket_service_table_links.cpp
-    void onTableLinksUpdated(const Json& payload);
+    EventResult onTableLinksUpdated(const Json& payload);
     TableLinks::iterator findLink(const QString& childTableId);
     TableLinks::const_iterator findLink(const QString& childTableId) const;
 
     // Handlers of the events that the menu, order, printing and history
     // concerns fill in (socket_service_menu.cpp, socket_service_orders.cpp,
     // socket_service_printing.cpp, socket_service_history.cpp).
-    void onMenuData(const Json& payload);
-    void onDishLatestOrderTimes(const Json& payload);
-    void onInitialOrders(const Json& payload);
-    void onOrderReceived(const Json& payload);
-    void onOrderConfirmed(const Json& payload);
-    void onOrderError(const Json& payload);
-    void onOrderStatusUpdated(const Json& payload);
-    void onOrderDeleted(const Json& payload);
-    void onStoreStatus(const Json& payload);
-    void onGlobalDiscountsData(const Json& payload);
-    void onActiveServiceCalls(const Json& payload);
-    void onServiceCall(const Json& payload);
-    void onServiceCallDismissed(const Json& payload);
-    void onRemotePrintRequest(const Json& payload);
-    void onRemotePrintSent(const Json& payload);
-    void onRemotePrintFeedback(const Json& payload);
-    void onOnlinePrintersUpdated(const Json& payload);
-    void onRemotePrintError(const Json& payload);
+    EventResult onMenuData(const Json& payload);
+    EventResult onDishLatestOrderTimes(const Json& payload);
+    EventResult onInitialOrders(const Json& payload);
+    EventResult onOrderReceived(const Json& payload);
+    EventResult onOrderConfirmed(const Json& payload);
+    EventResult onOrderError(const Json& payload);
+    EventResult onOrderStatusUpdated(const Json& payload);
+    EventResult onOrderDeleted(const Json& payload);
+    EventResult onStoreStatus(const Json& payload);
+    EventResult onGlobalDiscountsData(const Json& payload);
+    EventResult onActiveServiceCalls(const Json& payload);
+    EventResult onServiceCall(const Json& payload);
+    EventResult onServiceCallDismissed(const Json& payload);
+    EventResult onRemotePrintRequest(const Json& payload);
+    EventResult onRemotePrintSent(const Json& payload);
+    EventResult onRemotePrintFeedback(const Json& payload);
+    EventResult onOnlinePrintersUpdated(const Json& payload);
+    EventResult onRemotePrintError(const Json& payload);
 
     // ---- state -------------------------------------------------------------
 

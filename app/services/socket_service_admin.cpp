@@ -23,7 +23,8 @@ Json single(const char* key, const Json& value) {
 }
 
 /// A single-shot timer owned by `owner` that runs `fire` once.
-QTimer* startOneShot(QObject* owner, std::chrono::milliseconds timeout, std::function<void()> fire) {
+QTimer* startOneShot(QObject* owner, std::chrono::milliseconds timeout,
+                     std::function<void()> fire) {
     auto* timer = new QTimer(owner);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, owner, [timer, fire = std::move(fire)] {
@@ -109,14 +110,13 @@ void SocketService::triggerMenuExport(QObject* context,
     const QPointer<QTimer> timer = startOneShot(this, menuExportTimeout_, [this, result] {
         result->complete(this, Json{{"success", false}, {"message", "Export request timed out"}});
     });
-    emitWhenSocketExists("trigger_menu_export", Json::object(),
-                         [this, result, timer](const Json& args) {
-                             stopTimer(timer);
-                             const Json answer = args.is_array() && !args.empty() ? args[0] : Json();
-                             result->complete(this, answer.is_object()
-                                                        ? answer
-                                                        : Json{{"success", true}, {"data", answer}});
-                         });
+    emitWhenSocketExists(
+        "trigger_menu_export", Json::object(), [this, result, timer](const Json& args) {
+            stopTimer(timer);
+            const Json answer = args.is_array() && !args.empty() ? args[0] : Json();
+            result->complete(this, answer.is_object() ? answer
+                                                      : Json{{"success", true}, {"data", answer}});
+        });
 }
 
 void SocketService::uploadImage(const QString& menuItemId, const QByteArray& bytes,
@@ -160,7 +160,8 @@ void SocketService::uploadImage(const QString& menuItemId, const QByteArray& byt
             const Json* success =
                 answer.is_object() && answer.contains("success") ? &answer["success"] : nullptr;
             if (success && *success == Json(true)) {
-                qDebug().noquote() << "Image uploaded successfully via socket for item " + menuItemId;
+                qDebug().noquote()
+                    << "Image uploaded successfully via socket for item " + menuItemId;
                 result->complete(this, true);
             } else {
                 // Any other answer (a refusal included) leaves the picture to

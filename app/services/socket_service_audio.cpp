@@ -18,8 +18,8 @@ bool isReservationId(const QString& tableId) {
     return tableId.startsWith(QLatin1Char('R'));
 }
 
-QList<OrderItem> consideredLines(const Order& order, const std::optional<QList<OrderItem>>& newItems,
-                                 bool isNewOrder) {
+QList<OrderItem> consideredLines(const Order& order,
+                                 const std::optional<QList<OrderItem>>& newItems, bool isNewOrder) {
     return isNewOrder ? order.items : newItems.value_or(QList<OrderItem>{});
 }
 
@@ -34,10 +34,10 @@ Speech speechOf(const AppLocale& locale) {
     if (language == QLatin1String("ko"))
         return Speech::ko;
     const QString& region = locale.countryCode;
-    const bool traditional =
-        locale.scriptCode == QLatin1String("Hant") ||
-        (language == QLatin1String("zh") &&
-         (region == QLatin1String("TW") || region == QLatin1String("HK") || region == QLatin1String("MO")));
+    const bool traditional = locale.scriptCode == QLatin1String("Hant") ||
+                             (language == QLatin1String("zh") &&
+                              (region == QLatin1String("TW") || region == QLatin1String("HK") ||
+                               region == QLatin1String("MO")));
     return traditional ? Speech::zhHant : Speech::zhHans;
 }
 
@@ -97,11 +97,16 @@ QString SocketService::getOrderAnnouncementText(const Order& order, bool isNewOr
     auto pick = [speech](const char* en, const char* ja, const char* ko, const char* hans,
                          const char* hant) {
         switch (speech) {
-        case Speech::en: return QString::fromUtf8(en);
-        case Speech::ja: return QString::fromUtf8(ja);
-        case Speech::ko: return QString::fromUtf8(ko);
-        case Speech::zhHant: return QString::fromUtf8(hant);
-        case Speech::zhHans: break;
+        case Speech::en:
+            return QString::fromUtf8(en);
+        case Speech::ja:
+            return QString::fromUtf8(ja);
+        case Speech::ko:
+            return QString::fromUtf8(ko);
+        case Speech::zhHant:
+            return QString::fromUtf8(hant);
+        case Speech::zhHans:
+            break;
         }
         return QString::fromUtf8(hans);
     };
@@ -115,18 +120,21 @@ QString SocketService::getOrderAnnouncementText(const Order& order, bool isNewOr
         return pick("Reservation, additional items", "予約の追加注文です", "예약 추가 주문입니다",
                     "预约订单有加菜", "預約訂單有加菜");
     const bool takeaway = t.isEmpty() || isTakeawayTable(t);
-    const QString place =
-        takeaway ? pick("Takeaway", "テイクアウト", "포장", "外卖", "外帶")
-                 : pick("Table ", "", "", "", "").append(t).append(
-                       pick("", "番テーブル", "번 테이블", "号桌", "号桌"));
+    const QString place = takeaway
+                              ? pick("Takeaway", "テイクアウト", "포장", "外卖", "外帶")
+                              : pick("Table ", "", "", "", "")
+                                    .append(t)
+                                    .append(pick("", "番テーブル", "번 테이블", "号桌", "号桌"));
     if (isNewOrder)
-        return place + pick(", new order", "、新規注文です", " 새 주문입니다", "有新订单", "有新訂單");
-    return place + pick(", additional items", "、追加注文です", " 추가 주문입니다", "有加菜", "有加菜");
+        return place +
+               pick(", new order", "、新規注文です", " 새 주문입니다", "有新订单", "有新訂單");
+    return place +
+           pick(", additional items", "、追加注文です", " 추가 주문입니다", "有加菜", "有加菜");
 }
 
 bool SocketService::shouldPlaySoundForServiceCall() const {
-    static const QStringList roles = {QStringLiteral("cashier"), QStringLiteral("kitchen"),
-                                      QStringLiteral("drink"),   QStringLiteral("server"),
+    static const QStringList roles = {QStringLiteral("cashier"),    QStringLiteral("kitchen"),
+                                      QStringLiteral("drink"),      QStringLiteral("server"),
                                       QStringLiteral("all_in_one"), QStringLiteral("manager"),
                                       QStringLiteral("admin")};
     return role_ && roles.contains(*role_);
@@ -135,11 +143,16 @@ bool SocketService::shouldPlaySoundForServiceCall() const {
 QString SocketService::getServiceCallAnnouncementText(const ServiceCall& call) const {
     const QString t = call.tableId.trimmed();
     switch (speechOf(announcementLocale_)) {
-    case Speech::en: return QStringLiteral("Table ") + t + QStringLiteral(", service call");
-    case Speech::ja: return t + QStringLiteral("番テーブル、お呼び出しです");
-    case Speech::ko: return t + QStringLiteral("번 테이블 호출입니다");
-    case Speech::zhHant: return t + QStringLiteral("号桌呼叫服務");
-    case Speech::zhHans: break;
+    case Speech::en:
+        return QStringLiteral("Table ") + t + QStringLiteral(", service call");
+    case Speech::ja:
+        return t + QStringLiteral("番テーブル、お呼び出しです");
+    case Speech::ko:
+        return t + QStringLiteral("번 테이블 호출입니다");
+    case Speech::zhHant:
+        return t + QStringLiteral("号桌呼叫服務");
+    case Speech::zhHans:
+        break;
     }
     return t + QStringLiteral("号桌呼叫服务");
 }

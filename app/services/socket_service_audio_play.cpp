@@ -1,9 +1,9 @@
 // Playing chimes and announcements: the throttle, the delay after the chime,
 // the speech-file cache and the fallback to streaming the speech.
+#include "app_scope.h"
 #include "platform/clock.h"
 #include "platform/my_http_overrides.h"
 #include "platform/native_plugins.h"
-#include "app_scope.h"
 #include "services/socket_service.h"
 
 #include <QDebug>
@@ -21,9 +21,12 @@ namespace {
 
 const char* chimeAsset(NotificationSoundType type) {
     switch (type) {
-    case NotificationSoundType::bar: return "sounds/bar.wav";
-    case NotificationSoundType::kitchen: return "sounds/kitchen.wav";
-    case NotificationSoundType::serviceCall: return "sounds/service_call.wav";
+    case NotificationSoundType::bar:
+        return "sounds/bar.wav";
+    case NotificationSoundType::kitchen:
+        return "sounds/kitchen.wav";
+    case NotificationSoundType::serviceCall:
+        return "sounds/service_call.wav";
     }
     return "sounds/kitchen.wav";
 }
@@ -56,9 +59,12 @@ struct TtsFetch {
 std::chrono::milliseconds SocketService::announcementDelay(NotificationSoundType type) {
     using std::chrono::milliseconds;
     switch (type) {
-    case NotificationSoundType::bar: return milliseconds(1400);
-    case NotificationSoundType::kitchen: return milliseconds(800);
-    case NotificationSoundType::serviceCall: return milliseconds(600);
+    case NotificationSoundType::bar:
+        return milliseconds(1400);
+    case NotificationSoundType::kitchen:
+        return milliseconds(800);
+    case NotificationSoundType::serviceCall:
+        return milliseconds(600);
     }
     return milliseconds(800);
 }
@@ -70,10 +76,12 @@ QString SocketService::ttsCacheDir() {
 QString SocketService::ttsCacheFile(const QString& language, const QString& text) {
     // The signed 64-bit value's magnitude, as the cache key's number.
     const auto value = static_cast<qint64>(stableHash(text.trimmed()));
-    const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    const quint64 magnitude =
+        value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
     QString key = language + QLatin1Char('_') + QString::number(magnitude);
     for (QChar& c : key)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('-'))
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') &&
+            c != QLatin1Char('-'))
             c = QLatin1Char('_');
     return QDir(ttsCacheDir()).filePath(QStringLiteral("tts_") + key + QStringLiteral(".mp3"));
 }

@@ -105,9 +105,9 @@ void SocketService::fetchDishLatestOrderTimes() {
     emitWhileConnected("fetch_dish_latest_order_times");
 }
 
-void SocketService::onDishLatestOrderTimes(const Json& payload) {
+SocketService::EventResult SocketService::onDishLatestOrderTimes(const Json& payload) {
     if (!payload.is_object())
-        return;
+        return EventResult::success();
     for (auto it = payload.begin(); it != payload.end(); ++it) {
         const std::optional<QString> text = jsonread::textOf(&it.value());
         if (!text)
@@ -118,6 +118,7 @@ void SocketService::onDishLatestOrderTimes(const Json& payload) {
         ordermerge::recordDishTime(dishLatestOrderTimes_, QString::fromStdString(it.key()), *time);
     }
     notifyListeners();
+    return EventResult::success();
 }
 
 } // namespace talvorin

@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <QUuid>
 
-#include <stdexcept>
-
 namespace talvorin {
 
 namespace {
@@ -20,13 +18,16 @@ Q_LOGGING_CATEGORY(lcLogin, "talvorin.socket.login", QtInfoMsg)
 const QString kCustomerRole = QStringLiteral("customer");
 
 // A text or absent (missing or null); any other kind is a malformed answer.
-std::optional<QString> optionalText(const SocketIoClient::Json& payload, const char* key) {
+ReadResult<std::optional<QString>> optionalText(const SocketIoClient::Json& payload,
+                                                const char* key) {
+    using Result = ReadResult<std::optional<QString>>;
     const auto it = payload.find(key);
     if (it == payload.end() || it->is_null())
-        return std::nullopt;
+        return Result::success(std::nullopt);
     if (!it->is_string())
-        throw std::runtime_error(std::string("\"") + key + "\" is not text");
-    return QString::fromStdString(it->get<std::string>());
+        return Result::failure(QLatin1Char('"') + QLatin1String(key) +
+                               QStringLiteral("\" is not text"));
+    return Result::success(QString::fromStdString(it->get<std::string>()));
 }
 
 } // namespace
@@ -97,31 +98,36 @@ void SocketService::loginTimedOut(const std::shared_ptr<PendingLogin>& login) {
     finishLogin(login, false);
 }
 
-void SocketService::onLoginSuccess(const Json& payload) {
+SocketService::EventResult SocketService::onLoginSuccess(const Json& payload) {
     // Only the answer to a waiting login counts; a late or unasked one would
     // hand out a staff role nobody logged in for.
     if (!loginCompleter_) {
         qCDebug(lcLogin) << "login_success without a waiting login ignored";
-        return;
+        return EventResult::success();
     }
     if (!payload.is_object())
-        throw std::runtime_error("the answer is not an object");
+        return EventResult::failure(QStringLiteral("the answer is not an object"));
     // Read both before assigning: a malformed answer changes nothing and the
     // login ends by its time-out.
-    std::optional<QString> name = optionalText(payload, "name");
-    std::optional<QString> role = optionalText(payload, "role");
-    operatorName_ = std::move(name);
-    role_ = std::move(role);
+    auto name = optionalText(payload, "name");
+    if (!name.ok())
+        return EventResult::failureOf(name);
+    auto role = optionalText(payload, "role");
+    if (!role.ok())
+        return EventResult::failureOf(role);
+    operatorName_ = std::move(name).value();
+    role_ = std::move(role).value();
     const std::shared_ptr<PendingLogin> login = std::move(loginCompleter_);
     loginCompleter_.reset();
     finishLogin(login, true);
     notifyListeners();
+    return EventResult::success();
 }
 
-void SocketService::onLoginFailure(const Json&) {
+SocketService::EventResult SocketService::onLoginFailure(const Json&) {
     if (!loginCompleter_) {
         qCDebug(lcLogin) << "login_failure without a waiting login ignored";
-        return;
+        return EventResult::success();
     }
     const std::shared_ptr<PendingLogin> login = std::move(loginCompleter_);
     loginCompleter_.reset();
@@ -129,6 +135,7 @@ void SocketService::onLoginFailure(const Json&) {
         forgetPassword();
     finishLogin(login, false);
     notifyListeners();
+    return EventResult::success();
 }
 
 void SocketService::setPassword(const QString& password) {

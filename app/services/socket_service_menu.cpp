@@ -4,15 +4,15 @@
 #include "models/json_read.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace talvorin {
 
 namespace {
 
-std::runtime_error payloadError(const char* expected, const SocketService::Json& payload) {
-    return std::runtime_error(std::string("the payload must be ") + expected + " (found " +
-                              jsonread::kindOf(payload).toStdString() + ")");
+ReadResult<void> payloadError(const char* expected, const SocketService::Json& payload) {
+    return ReadResult<void>::failure(QStringLiteral("the payload must be ") +
+                                     QLatin1String(expected) + QStringLiteral(" (found ") +
+                                     jsonread::kindOf(payload) + QStringLiteral(")"));
 }
 
 // Menu ids in one consistent order: ids that read as whole numbers first, by
@@ -42,9 +42,9 @@ struct MenuIdKey {
 
 // ---- menu ---------------------------------------------------------------------
 
-void SocketService::onMenuData(const Json& payload) {
+SocketService::EventResult SocketService::onMenuData(const Json& payload) {
     if (!payload.is_array())
-        throw payloadError("a list", payload);
+        return payloadError("a list", payload);
     QList<MenuItem> items;
     items.reserve(static_cast<qsizetype>(payload.size()));
     QHash<QString, std::pair<QString, QString>> relativeImageUrls;
@@ -75,6 +75,7 @@ void SocketService::onMenuData(const Json& payload) {
     menu_ = std::move(items);
     relativeImageUrls_ = std::move(relativeImageUrls);
     notifyListeners();
+    return EventResult::success();
 }
 
 void SocketService::sortMenu(QList<MenuItem>& items) const {
@@ -103,26 +104,29 @@ void SocketService::requestMenu(const std::optional<DateTime>& reservationTime) 
 
 // ---- store status -----------------------------------------------------------------
 
-void SocketService::onStoreStatus(const Json& payload) {
+SocketService::EventResult SocketService::onStoreStatus(const Json& payload) {
     if (!payload.is_object())
-        throw payloadError("an object", payload);
+        return payloadError("an object", payload);
     storeStatus_ = payload;
     if (const Json* discounts = jsonread::member(payload, "globalDiscounts");
         jsonread::hasValue(discounts)) {
         // The status itself has been taken; only the discounts stay as they were.
         if (!discounts->is_array())
-            throw std::runtime_error("\"globalDiscounts\" must be a list (found " +
-                                     jsonread::kindOf(*discounts).toStdString() + ")");
+            return EventResult::failure(
+                QStringLiteral("\"globalDiscounts\" must be a list (found ") +
+                jsonread::kindOf(*discounts) + QStringLiteral(")"));
         globalDiscounts_ = *discounts;
     }
     notifyListeners();
+    return EventResult::success();
 }
 
-void SocketService::onGlobalDiscountsData(const Json& payload) {
+SocketService::EventResult SocketService::onGlobalDiscountsData(const Json& payload) {
     if (!payload.is_array())
-        throw payloadError("a list", payload);
+        return payloadError("a list", payload);
     globalDiscounts_ = payload;
     notifyListeners();
+    return EventResult::success();
 }
 
 void SocketService::fetchGlobalDiscounts() {
@@ -175,9 +179,9 @@ SocketService::Json SocketService::notifications() const {
 
 // ---- service calls ------------------------------------------------------------------
 
-void SocketService::onActiveServiceCalls(const Json& payload) {
+SocketService::EventResult SocketService::onActiveServiceCalls(const Json& payload) {
     if (!payload.is_array())
-        return;
+        return EventResult::success();
     QList<ServiceCall> calls;
     calls.reserve(static_cast<qsizetype>(payload.size()));
     std::size_t index = 0;
@@ -194,27 +198,30 @@ void SocketService::onActiveServiceCalls(const Json& payload) {
     }
     serviceCalls_ = std::move(calls);
     notifyListeners();
+    return EventResult::success();
 }
 
-void SocketService::onServiceCall(const Json& payload) {
+SocketService::EventResult SocketService::onServiceCall(const Json& payload) {
     auto read = ServiceCall::fromJson(payload);
     if (!read.ok())
-        throw std::runtime_error(read.error().toStdString());
+        return EventResult::failureOf(read);
     ServiceCall call = std::move(read).value();
     serviceCalls_.removeIf([&](const ServiceCall& c) { return c.id == call.id; });
     serviceCalls_.prepend(call);
     announceServiceCall(call);
     notifyListeners();
+    return EventResult::success();
 }
 
-void SocketService::onServiceCallDismissed(const Json& payload) {
+SocketService::EventResult SocketService::onServiceCallDismissed(const Json& payload) {
     if (!payload.is_object())
-        throw payloadError("an object", payload);
+        return payloadError("an object", payload);
     const std::optional<QString> callId = jsonread::textOf(jsonread::member(payload, "callId"));
     if (!callId)
-        return;
+        return EventResult::success();
     serviceCalls_.removeIf([&](const ServiceCall& c) { return c.id == *callId; });
     notifyListeners();
+    return EventResult::success();
 }
 
 void SocketService::callService(const QString& tableId, const QString& customerName,

@@ -80,20 +80,22 @@ void SocketService::deleteItems(const QString& orderId, const QStringList& itemI
     emitWhenSocketExists("delete_item", payload,
                          [this, result, orderId, removed, settled,
                           timer = QPointer<QTimer>(timer)](const Json& args) {
-        if (*settled)
-            return;
-        *settled = true;
-        if (timer) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        const Json* answer = args.is_array() && !args.empty() ? &args[0] : nullptr;
-        const bool accepted = answer && answer->is_object() && answer->contains("success") &&
-                              (*answer)["success"] == Json(true);
-        if (!accepted)
-            restoreRemovedLines(orderId, *removed);
-        result->complete(this, accepted);
-    });
+                             if (*settled)
+                                 return;
+                             *settled = true;
+                             if (timer) {
+                                 timer->stop();
+                                 timer->deleteLater();
+                             }
+                             const Json* answer =
+                                 args.is_array() && !args.empty() ? &args[0] : nullptr;
+                             const bool accepted = answer && answer->is_object() &&
+                                                   answer->contains("success") &&
+                                                   (*answer)["success"] == Json(true);
+                             if (!accepted)
+                                 restoreRemovedLines(orderId, *removed);
+                             result->complete(this, accepted);
+                         });
 }
 
 void SocketService::restoreRemovedLines(const QString& orderId, const RemovedLines& removed) {
@@ -225,9 +227,8 @@ void SocketService::addItem(const QString& orderId, const MenuItem& item, bool i
     emitWhenSocketExists("add_item", payload);
 }
 
-void SocketService::addCustomAdjustment(const QString& name, const QString& tableId,
-                                        double amount, QObject* context,
-                                        std::function<void()> done) {
+void SocketService::addCustomAdjustment(const QString& name, const QString& tableId, double amount,
+                                        QObject* context, std::function<void()> done) {
     const DateTime now = Clock::now();
     MenuItem item;
     item.id = QStringLiteral("adj_") + QString::number(now.millisecondsSinceEpoch());

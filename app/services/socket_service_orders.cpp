@@ -5,20 +5,15 @@
 #include "models/order_merge.h"
 #include "platform/clock.h"
 
-#include <stdexcept>
-
 namespace talvorin {
 
 namespace {
 
-Order readOrder(const SocketService::Json& payload) {
+ReadResult<Order> readOrder(const SocketService::Json& payload) {
     if (!payload.is_object())
-        throw std::runtime_error("the payload must be an object (found " +
-                                 jsonread::kindOf(payload).toStdString() + ")");
-    auto order = Order::fromJson(payload);
-    if (!order.ok())
-        throw std::runtime_error(order.error().toStdString());
-    return std::move(order).value();
+        return ReadResult<Order>::failure(QStringLiteral("the payload must be an object (found ") +
+                                          jsonread::kindOf(payload) + QStringLiteral(")"));
+    return Order::fromJson(payload);
 }
 
 } // namespace
@@ -34,10 +29,10 @@ std::optional<DateTime> SocketService::getDishLatestOrderTime(const QString& men
     return *it;
 }
 
-void SocketService::onInitialOrders(const Json& payload) {
+SocketService::EventResult SocketService::onInitialOrders(const Json& payload) {
     if (!payload.is_array())
-        throw std::runtime_error("the payload must be a list (found " +
-                                 jsonread::kindOf(payload).toStdString() + ")");
+        return EventResult::failure(QStringLiteral("the payload must be a list (found ") +
+                                    jsonread::kindOf(payload) + QStringLiteral(")"));
     QList<Order> orders;
     orders.reserve(static_cast<qsizetype>(payload.size()));
     std::size_t index = 0;
@@ -61,10 +56,14 @@ void SocketService::onInitialOrders(const Json& payload) {
         updateDishTimesFromOrder(order);
     notifyListeners();
     settleFromOrderList();
+    return EventResult::success();
 }
 
-void SocketService::onOrderReceived(const Json& payload) {
-    Order incoming = readOrder(payload);
+SocketService::EventResult SocketService::onOrderReceived(const Json& payload) {
+    auto read = readOrder(payload);
+    if (!read.ok())
+        return EventResult::failureOf(read);
+    Order incoming = std::move(read).value();
     updateDishTimesFromOrder(incoming);
     const ordermerge::MergeOutcome merged = ordermerge::mergeReceived(orders_, std::move(incoming));
     const Order& order = orders_[merged.index];
@@ -72,10 +71,14 @@ void SocketService::onOrderReceived(const Json& payload) {
     addToStream(&SocketService::orderReceivedStream, order);
     settleHeldBy(order);
     notifyListeners();
+    return EventResult::success();
 }
 
-void SocketService::onOrderConfirmed(const Json& payload) {
-    Order incoming = readOrder(payload);
+SocketService::EventResult SocketService::onOrderConfirmed(const Json& payload) {
+    auto read = readOrder(payload);
+    if (!read.ok())
+        return EventResult::failureOf(read);
+    Order incoming = std::move(read).value();
     updateDishTimesFromOrder(incoming);
     const ordermerge::MergeOutcome merged = ordermerge::mergeReceived(orders_, std::move(incoming));
     const Order& order = orders_[merged.index];
@@ -83,37 +86,41 @@ void SocketService::onOrderConfirmed(const Json& payload) {
     addToStream(&SocketService::orderReceivedStream, order);
     settleHeldBy(order);
     notifyListeners();
+    return EventResult::success();
 }
 
-void SocketService::onOrderError(const Json& payload) {
+SocketService::EventResult SocketService::onOrderError(const Json& payload) {
     const Json* message = jsonread::member(payload, "message");
     QString text = QStringLiteral("An error occurred while placing your order.");
     if (jsonread::hasValue(message)) {
         if (!message->is_string())
-            throw std::runtime_error("\"message\" must be text (found " +
-                                     jsonread::kindOf(*message).toStdString() + ")");
+            return EventResult::failure(QStringLiteral("\"message\" must be text (found ") +
+                                        jsonread::kindOf(*message) + QStringLiteral(")"));
         text = QString::fromStdString(message->get<std::string>());
     }
     addToStream(&SocketService::orderErrorStream, text);
     refuseOldestInFlight(text);
+    return EventResult::success();
 }
 
-void SocketService::onOrderStatusUpdated(const Json& payload) {
+SocketService::EventResult SocketService::onOrderStatusUpdated(const Json& payload) {
     const Json& object = ordermerge::updatedOrderObject(payload);
     const QString id = ordermerge::updatedOrderId(object);
     if (id.isEmpty())
-        return;
+        return EventResult::success();
     const qsizetype at = ordermerge::indexOfOrder(orders_, id);
     if (ordermerge::isFullUpdate(object))
-        onFullStatusUpdate(object, id, at);
-    else if (at >= 0)
-        onPartialStatusUpdate(object, at);
+        return onFullStatusUpdate(object, id, at);
+    if (at >= 0)
+        return onPartialStatusUpdate(object, at);
+    return EventResult::success();
 }
 
-void SocketService::onFullStatusUpdate(const Json& object, const QString& id, qsizetype at) {
+SocketService::EventResult SocketService::onFullStatusUpdate(const Json& object, const QString& id,
+                                                             qsizetype at) {
     auto read = Order::fromJson(object);
     if (!read.ok())
-        throw std::runtime_error(read.error().toStdString());
+        return EventResult::failureOf(read);
     Order order = std::move(read).value();
     // An update that names its order only as "orderId" still belongs to it.
     if (order.id.isEmpty())
@@ -129,25 +136,28 @@ void SocketService::onFullStatusUpdate(const Json& object, const QString& id, qs
     updateDishTimesFromOrder(stored);
     resolvePendingStatusUpdates(stored);
     notifyListeners();
+    return EventResult::success();
 }
 
-void SocketService::onPartialStatusUpdate(const Json& object, qsizetype at) {
+SocketService::EventResult SocketService::onPartialStatusUpdate(const Json& object, qsizetype at) {
     auto merged = ordermerge::applyPartialUpdate(orders_[at], object);
     if (!merged.ok())
-        throw std::runtime_error(merged.error().toStdString());
+        return EventResult::failureOf(merged);
     orders_[at] = std::move(merged).value();
     const Order& stored = orders_[at];
     updateDishTimesFromOrder(stored);
     resolvePendingStatusUpdates(stored);
     notifyListeners();
+    return EventResult::success();
 }
 
-void SocketService::onOrderDeleted(const Json& payload) {
+SocketService::EventResult SocketService::onOrderDeleted(const Json& payload) {
     const QString id = jsonread::textOf(jsonread::member(payload, "orderId")).value_or(QString());
     if (id.isEmpty())
-        return;
+        return EventResult::success();
     orders_.removeIf([&](const Order& order) { return order.id == id; });
     notifyListeners();
+    return EventResult::success();
 }
 
 } // namespace talvorin

@@ -245,7 +245,8 @@ void SocketService::appendLocally(const QString& orderId, const QList<CartLine>&
             last = n;
     }
     for (const CartLine& line : lines)
-        items.append(localLine(line, prefix + QString::number(++last), buffetPricing, freeIds, now));
+        items.append(
+            localLine(line, prefix + QString::number(++last), buffetPricing, freeIds, now));
     if (buffetPricing) {
         for (OrderItem& item : items) {
             if (!isFree(item.menuItem, true, freeIds))

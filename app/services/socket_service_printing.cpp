@@ -89,9 +89,9 @@ bool SocketService::sendRemotePrintAck(const RemotePrintAck& ack) {
     return emitWhileConnected("remote_print_ack", payload);
 }
 
-void SocketService::onOnlinePrintersUpdated(const Json& payload) {
+SocketService::EventResult SocketService::onOnlinePrintersUpdated(const Json& payload) {
     if (!payload.is_array())
-        return;
+        return EventResult::success();
     QList<OnlinePrinterDevice> nodes;
     for (const Json& element : payload) {
         if (!element.is_object())
@@ -103,86 +103,76 @@ void SocketService::onOnlinePrintersUpdated(const Json& payload) {
     debugLine(QStringLiteral("🖨️ [Socket] Updated online printers: ") +
               QString::number(onlinePrinters_.size()) + QStringLiteral(" available"));
     notifyListeners();
+    return EventResult::success();
 }
 
-void SocketService::onRemotePrintRequest(const Json& payload) {
+SocketService::EventResult SocketService::onRemotePrintRequest(const Json& payload) {
     debugLine(QStringLiteral("📡 [Socket] Received remote_print_request event"));
     if (!payload.is_object())
-        return;
-    QString error;
-    try {
-        ReadResult<RemotePrintRequest> request = RemotePrintRequest::fromJson(payload);
-        if (request) {
-            addToStream(&SocketService::remotePrintRequestStream, request.value());
-            return;
-        }
-        error = request.error();
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        return EventResult::success();
+    ReadResult<RemotePrintRequest> request = RemotePrintRequest::fromJson(payload);
+    if (request) {
+        addToStream(&SocketService::remotePrintRequestStream, request.value());
+        return EventResult::success();
     }
-    debugLine(QStringLiteral("❌ Error parsing remote_print_request: ") + error +
+    // The relay writes its refusals in a line of its own, not the dispatch's.
+    debugLine(QStringLiteral("❌ Error parsing remote_print_request: ") + request.error() +
               QStringLiteral("\n    at SocketService::onRemotePrintRequest"));
+    return EventResult::success();
 }
 
-// The three answers to a job this terminal sent swallow their own failures:
+// The three answers to a job this terminal sent read every field leniently:
 // a malformed answer gives no text and no log line.
 
-void SocketService::onRemotePrintSent(const Json& payload) {
-    try {
-        if (!payload.is_object())
-            return;
-        QString target;
-        if (const auto name = textOf(member(payload, "targetDeviceName"))) {
-            target = *name;
-        } else {
-            const QString role = textOr(payload, "targetRole", QStringLiteral("cashier"));
-            target = role == QLatin1String("cashier")   ? QStringLiteral("收银台")
-                     : role == QLatin1String("kitchen") ? QStringLiteral("厨房")
-                                                        : role;
-        }
-        addToStream(&SocketService::remotePrintFeedbackStream,
-                    QStringLiteral("已向 ") + target + QStringLiteral(" 发送远程打印指令 (单号 #") +
-                        textOr(payload, "orderId", QString()) + QStringLiteral(")"));
-    } catch (const std::exception&) {
+SocketService::EventResult SocketService::onRemotePrintSent(const Json& payload) {
+    if (!payload.is_object())
+        return EventResult::success();
+    QString target;
+    if (const auto name = textOf(member(payload, "targetDeviceName"))) {
+        target = *name;
+    } else {
+        const QString role = textOr(payload, "targetRole", QStringLiteral("cashier"));
+        target = role == QLatin1String("cashier")   ? QStringLiteral("收银台")
+                 : role == QLatin1String("kitchen") ? QStringLiteral("厨房")
+                                                    : role;
     }
+    addToStream(&SocketService::remotePrintFeedbackStream,
+                QStringLiteral("已向 ") + target + QStringLiteral(" 发送远程打印指令 (单号 #") +
+                    textOr(payload, "orderId", QString()) + QStringLiteral(")"));
+    return EventResult::success();
 }
 
-void SocketService::onRemotePrintError(const Json& payload) {
-    try {
-        if (!payload.is_object())
-            return;
-        const QString text = textOr(payload, "message", QStringLiteral("远程打印失败"));
+SocketService::EventResult SocketService::onRemotePrintError(const Json& payload) {
+    if (!payload.is_object())
+        return EventResult::success();
+    const QString text = textOr(payload, "message", QStringLiteral("远程打印失败"));
+    addToStream(&SocketService::orderErrorStream, text);
+    addToStream(&SocketService::remotePrintOutcomeStream,
+                RemotePrintOutcome{textOf(member(payload, "orderId")), false, text});
+    return EventResult::success();
+}
+
+SocketService::EventResult SocketService::onRemotePrintFeedback(const Json& payload) {
+    if (!payload.is_object())
+        return EventResult::success();
+    const QString device = textOr(payload, "deviceName", QStringLiteral("目标设备"));
+    const Json* success = member(payload, "success");
+    const std::optional<QString> orderId = textOf(member(payload, "orderId"));
+    if (success && success->is_boolean() && success->get<bool>()) {
+        const QString text = QStringLiteral("✅ 已在 [") + device +
+                             QStringLiteral("] 成功出单 (单号 #") + orderId.value_or(QString()) +
+                             QStringLiteral(")");
+        addToStream(&SocketService::remotePrintFeedbackStream, text);
+        addToStream(&SocketService::remotePrintOutcomeStream,
+                    RemotePrintOutcome{orderId, true, text});
+    } else {
+        const QString text = QStringLiteral("❌ 在 [") + device + QStringLiteral("] 打印失败: ") +
+                             textOr(payload, "error", QStringLiteral("未知错误"));
         addToStream(&SocketService::orderErrorStream, text);
         addToStream(&SocketService::remotePrintOutcomeStream,
-                    RemotePrintOutcome{textOf(member(payload, "orderId")), false, text});
-    } catch (const std::exception&) {
+                    RemotePrintOutcome{orderId, false, text});
     }
-}
-
-void SocketService::onRemotePrintFeedback(const Json& payload) {
-    try {
-        if (!payload.is_object())
-            return;
-        const QString device = textOr(payload, "deviceName", QStringLiteral("目标设备"));
-        const Json* success = member(payload, "success");
-        const std::optional<QString> orderId = textOf(member(payload, "orderId"));
-        if (success && success->is_boolean() && success->get<bool>()) {
-            const QString text = QStringLiteral("✅ 已在 [") + device +
-                                 QStringLiteral("] 成功出单 (单号 #") +
-                                 orderId.value_or(QString()) + QStringLiteral(")");
-            addToStream(&SocketService::remotePrintFeedbackStream, text);
-            addToStream(&SocketService::remotePrintOutcomeStream,
-                        RemotePrintOutcome{orderId, true, text});
-        } else {
-            const QString text = QStringLiteral("❌ 在 [") + device +
-                                 QStringLiteral("] 打印失败: ") +
-                                 textOr(payload, "error", QStringLiteral("未知错误"));
-            addToStream(&SocketService::orderErrorStream, text);
-            addToStream(&SocketService::remotePrintOutcomeStream,
-                        RemotePrintOutcome{orderId, false, text});
-        }
-    } catch (const std::exception&) {
-    }
+    return EventResult::success();
 }
 
 } // namespace talvorin

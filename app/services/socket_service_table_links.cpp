@@ -98,9 +98,9 @@ bool SocketService::isTakeawayTable(const QString& tableId) {
            id.contains(QStringLiteral("外带"));
 }
 
-void SocketService::onTableLinksUpdated(const Json& payload) {
+SocketService::EventResult SocketService::onTableLinksUpdated(const Json& payload) {
     if (!payload.is_object())
-        return;
+        return EventResult::success();
     TableLinks links;
     Json shown = Json::object();
     for (auto it = payload.begin(); it != payload.end(); ++it) {
@@ -124,6 +124,7 @@ void SocketService::onTableLinksUpdated(const Json& payload) {
     debugLine(QStringLiteral("🔗 [Socket] Table links updated: ") +
               QString::fromStdString(shown.dump(-1, ' ', false, Json::error_handler_t::replace)));
     notifyListeners();
+    return EventResult::success();
 }
 
 } // namespace talvorin

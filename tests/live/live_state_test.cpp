@@ -436,6 +436,67 @@ TEST_F(LiveStateTest, AnswersForAContextThatIsGoneAreDropped) {
     EXPECT_EQ(calls, 0);
 }
 
+// ---- refused payloads ---------------------------------------------------------------------
+
+TEST_F(LiveStateTest, ARefusedPayloadIsOneLogLineWithItsReasonAndNotifiesNobody) {
+    // The reason travels from the reader to the dispatch's one line; no
+    // handler adds a second line of its own or notifies.
+    Json badLine =
+        Json{{"id", "o1"}, {"items", Json::array({Json{{"menuItem", Json{{"id", "1"}}}}})}};
+    Json fullUpdate = badLine;
+    fullUpdate["status"] = "ready";
+    const struct {
+        const char* event;
+        Json payload;
+        const char* line;
+    } cases[] = {
+        {"menu_data", Json::object(),
+         "Error parsing menu_data: the payload must be a list (found a map)"},
+        {"store_status", Json::array(),
+         "Error parsing store_status: the payload must be an object (found a list)"},
+        {"global_discounts_data", Json(3),
+         "Error parsing global_discounts_data: the payload must be a list (found a whole number)"},
+        {"service_call_dismissed", Json("c1"),
+         "Error parsing service_call_dismissed: the payload must be an object (found text)"},
+        {"initial_orders", Json::object(),
+         "Error parsing initial_orders: the payload must be a list (found a map)"},
+        {"order_received", Json::array(),
+         "Error parsing order_received: the payload must be an object (found a list)"},
+        {"order_confirmed", badLine, "Error parsing order_confirmed: items[0].menuItem.price"},
+        {"order_status_updated", fullUpdate,
+         "Error parsing order_status_updated: items[0].menuItem.price"},
+        {"order_error", Json{{"message", 7}},
+         "Error parsing order_error: \"message\" must be text (found a whole number)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        test::LogCapture log;
+        EXPECT_EQ(feed(c.event, c.payload), 0);
+        settle();
+        ASSERT_EQ(log.count(QStringLiteral("Error parsing")), 1)
+            << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines().first().startsWith(QString::fromUtf8(c.line)))
+            << log.lines().first().toStdString();
+    }
+}
+
+TEST_F(LiveStateTest, AListenerThatThrowsDoesNotEscapeTheEventDispatch) {
+    // A fault in a listener must not unwind into the socket client and the
+    // event loop; the event is logged as not taken and the next one works.
+    QObject guard;
+    bool thrown = false;
+    QObject::connect(service.get(), &SocketService::changed, &guard, [&] {
+        if (!thrown) {
+            thrown = true;
+            throw std::runtime_error("listener fault");
+        }
+    });
+    test::LogCapture log;
+    EXPECT_NO_THROW(service->deliverEvent("global_discounts_data", Json::array()));
+    EXPECT_TRUE(log.contains("Error parsing global_discounts_data: listener fault"));
+    EXPECT_EQ(feed("global_discounts_data", Json::array()), 1);
+}
+
 TEST_F(LiveStateTest, RecentOrdersWithoutASocketAreAFailureNotAnEmptyAnswer) {
     std::optional<SocketService::RecentOrders> result;
     service->fetchRecentOrders("today", std::nullopt, "", std::nullopt, nullptr,
