@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStyle>
 
 namespace talvorin {
 namespace {
@@ -143,8 +144,51 @@ TEST_F(KitchenScreenWidgetTest, GridFromSixHundredPixelsElseOneColumn) {
             EXPECT_LE(view->cardSize().width(), KitchenCardView::kMaxColumnWidth);
         }
         EXPECT_EQ(view->cardSize().height(), 225);
-        const QRect first = view->visualRect(view->model()->index(0, 0));
+        const QRect first = view->visualRect(view->model()->index(0, 0))
+                                .translated(view->viewport()->pos()); // the view's coordinates
         EXPECT_EQ(first.left(), c.grid ? 10 : 8) << c.width;
+    }
+}
+
+// Where the cards land, with the scroll bar policy the screen uses: every
+// row holds as many cards as the card width was worked out for, and no
+// column is left empty at the right.
+TEST_F(KitchenScreenWidgetTest, EachRowOfTheGridHoldsAllItsColumns) {
+    struct Case {
+        int width;
+        int tables; // 3 cards each: few (no scroll bar) or many (a scroll bar)
+        int columns;
+    } cases[] = {{1280, 2, 4}, {1280, 12, 4}, {1900, 3, 6}, {1900, 12, 6},
+                 {1000, 2, 3}, {700, 2, 2},   {600, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " px, " << c.tables * 3 << " cards");
+        setOrders(busyEvening(c.tables));
+        if (!screen)
+            open();
+        frame->resize(c.width, 800);
+        settle();
+        KitchenCardView* view = screen->cardView();
+        ASSERT_GE(view->model()->rowCount(), c.columns + 1);
+        EXPECT_EQ(view->columns(), c.columns);
+        // In the view's own coordinates, where the margins are measured.
+        auto rect = [&](int row) {
+            return view->visualRect(view->model()->index(row, 0)).translated(view->viewport()->pos());
+        };
+        for (int i = 0; i < c.columns; ++i) {
+            EXPECT_EQ(rect(i).top(), rect(0).top()) << "card " << i << " left the first row";
+            if (i > 0) {
+                EXPECT_EQ(rect(i).left(), rect(i - 1).right() + 1 + 10) << "card " << i;
+            }
+        }
+        EXPECT_EQ(rect(c.columns).left(), 10) << "the next card starts the second row";
+        EXPECT_EQ(rect(c.columns).top(), rect(0).bottom() + 1 + 10);
+        EXPECT_LE(rect(0).width(), KitchenCardView::kMaxColumnWidth);
+        // What is left at the right is a margin (and room for the scroll
+        // bar), never a column's worth.
+        const int extent = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        EXPECT_LE(view->width() - rect(c.columns - 1).right() - 1, 10 + extent + c.columns);
+        if (c.tables == 12)
+            shoot(QStringLiteral("grid_%1").arg(c.width));
     }
 }
 

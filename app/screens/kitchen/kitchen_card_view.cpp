@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -68,21 +70,41 @@ void KitchenCardView::updateSpinner() {
         spinner_.stop();
 }
 
-void KitchenCardView::updateMetrics() {
-    // The width of the area decides the form, the viewport (without the
-    // scroll bar) the card width.
-    grid_ = width() >= kGridMinWidth;
-    const int spacing = grid_ ? kGridSpacing : kListSpacing;
-    const int available = std::max(1, viewport()->width() - spacing);
-    QSize size;
-    if (grid_) {
-        columns_ =
-            std::max(1, (available + kMaxColumnWidth + spacing - 1) / (kMaxColumnWidth + spacing));
-        size = QSize(std::max(1, available / columns_ - spacing), KitchenCardDelegate::kCardHeight);
-    } else {
-        columns_ = 1;
-        size = QSize(std::max(1, available - spacing), KitchenCardDelegate::kCardHeight);
+int KitchenCardView::layoutWidth() const {
+    // QListView lays its items out within the largest viewport, less the
+    // room of a vertical scroll bar that may come (whether it shows or not,
+    // so that the layout does not jump when it appears).
+    int width = maximumViewportSize().width();
+    const QScrollBar* bar = verticalScrollBar();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+        !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, bar)) {
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+        if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this)) {
+            QStyleOption option;
+            option.initFrom(this);
+            width -= 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        }
     }
+    return width;
+}
+
+void KitchenCardView::updateMetrics() {
+    // The width of the area decides the form. The gap goes between the cards
+    // and around them: QListView puts its spacing on each side of every
+    // card, so half of the gap is the spacing and the other half of the
+    // margin is the viewport's.
+    grid_ = width() >= kGridMinWidth;
+    const int gap = grid_ ? kGridSpacing : kListSpacing;
+    const int spacing = gap / 2;
+    if (viewportMargins() != QMargins(spacing, spacing, gap - spacing, gap - spacing))
+        setViewportMargins(spacing, spacing, gap - spacing, gap - spacing);
+    // A row holds n cards while n × (card + gap) stays below the layout
+    // width: as many columns as it takes to keep a card at most
+    // kMaxColumnWidth wide, and the cards fill the row.
+    const int room = std::max(1, layoutWidth() - 1);
+    columns_ =
+        grid_ ? std::max(1, (room + kMaxColumnWidth + gap - 1) / (kMaxColumnWidth + gap)) : 1;
+    const QSize size(std::max(1, room / columns_ - gap), KitchenCardDelegate::kCardHeight);
     if (spacing != this->spacing())
         setSpacing(spacing);
     if (size != delegate_->cardSize()) {

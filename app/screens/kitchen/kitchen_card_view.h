@@ -37,6 +37,8 @@ public:
 
     static constexpr int kGridMinWidth = 600;
     static constexpr int kMaxColumnWidth = 360;
+    /// The gap between two cards and the margin around them (in view
+    /// coordinates; the viewport starts half a gap in).
     static constexpr int kGridSpacing = 10;
     static constexpr int kListSpacing = 8;
 
@@ -63,6 +65,8 @@ protected:
 
 private:
     void updateMetrics();
+    /// The width the view lays its items out in.
+    int layoutWidth() const;
     void updateSpinner();
     /// The row and button under `pos`.
     std::optional<std::pair<int, kitchen::CardAction>> buttonAt(const QPoint& pos) const;
