@@ -35,16 +35,23 @@ public:
         Print,
         Exit, ///< a door with an arrow
         Play, ///< a triangle pointing right
+        UnfoldMore, ///< a chevron up over a chevron down
+        Tune,       ///< three sliders
+        DoneAll,    ///< two ticks
+        Bolt,       ///< a lightning bolt
         // Notices
         Info,
         Warning,
         Error,
-        Block, ///< a circle with a bar
+        Block,   ///< a circle with a bar
+        Pending, ///< a circle with three dots
         // Time
         Calendar,
         Clock,
         Timer,    ///< a stopwatch
         MoreTime, ///< a clock with a plus
+        Hourglass,
+        Restore, ///< a clock face with an arrow turning back (history)
         // Sound and speech
         VolumeUp,     ///< a loudspeaker with waves
         VolumeOff,    ///< a loudspeaker crossed out
@@ -54,6 +61,7 @@ public:
         // The dining room and the kitchen
         Table,       ///< a dining table
         Link,        ///< two chain links
+        LinkOff,     ///< two chain links struck through
         ServiceBell, ///< a reception bell
         Cart,        ///< a shopping cart
         Cup,         ///< a coffee cup

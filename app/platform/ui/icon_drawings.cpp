@@ -443,6 +443,70 @@ void drawIcon(QPainter& p, Icon::Kind kind, const QColor& color) {
         p.drawRect(QRectF(7, 4, 10, 4));
         break;
     }
+    case Icon::UnfoldMore:
+        p.drawPolyline(QPolygonF({QPointF(7, 9.5), QPointF(12, 4.5), QPointF(17, 9.5)}));
+        p.drawPolyline(QPolygonF({QPointF(7, 14.5), QPointF(12, 19.5), QPointF(17, 14.5)}));
+        break;
+    case Icon::Tune:
+        for (double y : {6.0, 12.0, 18.0})
+            p.drawLine(QPointF(3, y), QPointF(21, y));
+        p.setBrush(color);
+        p.drawEllipse(QPointF(15, 6), 2.2, 2.2);
+        p.drawEllipse(QPointF(8, 12), 2.2, 2.2);
+        p.drawEllipse(QPointF(17, 18), 2.2, 2.2);
+        break;
+    case Icon::DoneAll:
+        p.drawPolyline(QPolygonF({QPointF(2, 12.5), QPointF(6.5, 17), QPointF(15.5, 8)}));
+        p.drawPolyline(QPolygonF({QPointF(11, 16.5), QPointF(11.5, 17), QPointF(21.5, 7)}));
+        break;
+    case Icon::Bolt: {
+        QPainterPath bolt;
+        bolt.moveTo(14, 2);
+        bolt.lineTo(5, 13.5);
+        bolt.lineTo(11.5, 13.5);
+        bolt.lineTo(10, 22);
+        bolt.lineTo(19, 10);
+        bolt.lineTo(12.5, 10);
+        bolt.closeSubpath();
+        p.setPen(QPen(color, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(color);
+        p.drawPath(bolt);
+        break;
+    }
+    case Icon::Pending:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (double x : {8.0, 12.0, 16.0})
+            p.drawEllipse(QPointF(x, 12), 1.5, 1.5);
+        break;
+    case Icon::Hourglass: {
+        p.drawLine(QPointF(6, 3), QPointF(18, 3));
+        p.drawLine(QPointF(6, 21), QPointF(18, 21));
+        p.drawPolyline(QPolygonF({QPointF(7.5, 3), QPointF(7.5, 7), QPointF(12, 12),
+                                  QPointF(7.5, 17), QPointF(7.5, 21)}));
+        p.drawPolyline(QPolygonF({QPointF(16.5, 3), QPointF(16.5, 7), QPointF(12, 12),
+                                  QPointF(16.5, 17), QPointF(16.5, 21)}));
+        QPainterPath sand;
+        sand.moveTo(8.5, 20);
+        sand.lineTo(12, 16.5);
+        sand.lineTo(15.5, 20);
+        sand.closeSubpath();
+        p.setBrush(color);
+        p.drawPath(sand);
+        break;
+    }
+    case Icon::Restore:
+        // Three quarters of a clock face, the arrow's head at the open end.
+        p.drawArc(QRectF(5, 4, 16, 16), 150 * 16, -300 * 16);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 6.5), QPointF(6.1, 8), QPointF(8, 5.2)}));
+        p.drawPolyline(QPolygonF({QPointF(13, 8), QPointF(13, 12), QPointF(16, 14)}));
+        break;
+    case Icon::LinkOff:
+        p.drawRoundedRect(QRectF(2.5, 8.5, 10, 7), 3.5, 3.5);
+        p.drawRoundedRect(QRectF(11.5, 8.5, 10, 7), 3.5, 3.5);
+        p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        break;
     case Icon::StaffBadge: {
         p.setPen(Qt::NoPen);
         QPainterPath card;

@@ -24,7 +24,10 @@ inline constexpr QRgb red900 = 0xFFB71C1C;
 inline constexpr QRgb redAccent100 = 0xFFFF8A80;
 
 inline constexpr QRgb pink = 0xFFE91E63;
+inline constexpr QRgb purple50 = 0xFFF3E5F5;
+inline constexpr QRgb purple100 = 0xFFE1BEE7;
 inline constexpr QRgb purple = 0xFF9C27B0;
+inline constexpr QRgb purple800 = 0xFF6A1B9A;
 inline constexpr QRgb deepPurple = 0xFF673AB7;
 inline constexpr QRgb indigo = 0xFF3F51B5;
 inline constexpr QRgb indigo700 = 0xFF303F9F;
