@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDebug>
+#include <QGuiApplication>
 
 namespace talvorin {
 
@@ -24,6 +25,17 @@ ScreenWakeLock& ScreenWakeLock::instance() {
 
 ScreenWakeLock::ScreenWakeLock(QObject* parent)
     : QObject(parent) {}
+
+void ScreenWakeLock::holdWhileAlive(QObject* owner) {
+    instance().enable();
+    if (qGuiApp)
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, owner,
+                         [](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive)
+                                 instance().enable();
+                         });
+    QObject::connect(owner, &QObject::destroyed, &instance(), [] { instance().disable(); });
+}
 
 void ScreenWakeLock::enable() {
     wanted_ = true;

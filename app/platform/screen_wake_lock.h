@@ -20,6 +20,9 @@ public:
 
     void enable();
     void disable();
+    /// For a station screen: enables the lock now and again whenever the
+    /// application becomes active, and disables it when `owner` is destroyed.
+    static void holdWhileAlive(QObject* owner);
     /// The desktop has granted the lock.
     bool isHeld() const { return cookie_.has_value(); }
 

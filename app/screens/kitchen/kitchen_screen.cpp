@@ -19,7 +19,6 @@
 #include "services/socket_service.h"
 #include "widgets/service_call_banner.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -124,19 +123,12 @@ KitchenScreen::KitchenScreen(AppScope& scope, bool embedded, std::optional<QStri
     connect(refreshTimer_, &QTimer::timeout, this, &KitchenScreen::requestRefresh);
     refreshTimer_->start();
 
-    ScreenWakeLock::instance().enable();
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
-                    ScreenWakeLock::instance().enable();
-            });
+    ScreenWakeLock::holdWhileAlive(this);
 
     refresh();
 }
 
-KitchenScreen::~KitchenScreen() {
-    ScreenWakeLock::instance().disable();
-}
+KitchenScreen::~KitchenScreen() = default;
 
 SocketService& KitchenScreen::socket() const {
     return scope_.socket();
