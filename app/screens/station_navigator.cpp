@@ -5,6 +5,7 @@
 #include "platform/ui/app_bar.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/style_roles.h"
+#include "screens/cashier/cashier_screen.h"
 #include "screens/cashier/order_history_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
 #include "services/socket_service.h"
@@ -53,7 +54,7 @@ QWidget* makeStation(AppScope& scope, Station station) {
         // The page takes its station role from the joined role.
         return new KitchenScreen(scope);
     case Station::Cashier:
-        return makeStationStandIn(scope, station, l10n.cashierTitle());
+        return new CashierScreen(scope);
     case Station::Waiter:
         return makeStationStandIn(scope, station, QStringLiteral("服务员"));
     case Station::AllInOne:

@@ -63,16 +63,12 @@ TEST(CashierTitles, TakeawayTitlesCarryThePlatformNumberAndEveryTitleTheShownTot
     EXPECT_EQ(getOrderCardTitle(buffet, context), "Order #1026 - Table 5 - ¥2980");
 }
 
-TEST(CashierTexts, LanguageNamesStatusWordsAndReservationDistance) {
+TEST(CashierTexts, LanguageNamesAndReservationDistance) {
     EXPECT_EQ(getLanguageName(QString("zh"), QString("Hant")), "繁體中文");
     EXPECT_EQ(getLanguageName(QString("zh"), std::nullopt), "简体中文");
     EXPECT_EQ(getLanguageName(QString("ko"), std::nullopt), "한국어");
     EXPECT_EQ(getLanguageName(QString("fr"), std::nullopt), "fr");
     EXPECT_EQ(getLanguageName(std::nullopt, std::nullopt), "Unknown");
-
-    EXPECT_EQ(getLocalizedStatus(OrderStatus::preparing, english()), "Preparing");
-    EXPECT_EQ(getLocalizedStatus(OrderStatus::expired, english()), "expired");
-    EXPECT_EQ(getLocalizedStatus(OrderStatus::cancelled, english()), "cancelled");
 
     const DateTime at = DateTime::local(2026, 3, 8, 19, 0);
     const DateTime seen = at.subtract(Duration::minutes(26 * 60 + 30));

@@ -258,8 +258,11 @@ TEST_F(StaffEntrancePeerTest, AStationEnteredAndClosedRejoinsTheCustomerRoleWith
         QWidget* top = frame->pageStack()->top();
         ASSERT_NE(top, screen);
         EXPECT_EQ(top->objectName(), QString::fromUtf8(c.page));
-        // The kitchen display is left by its app bar's back button.
-        click(top->inherits("talvorin::KitchenScreen") ? "app_bar_back_button" : "station_close");
+        // The kitchen display and the cashier station are left by their app
+        // bar's back button.
+        const bool built = top->inherits("talvorin::KitchenScreen") ||
+                           top->inherits("talvorin::CashierScreen");
+        click(built ? "app_bar_back_button" : "station_close");
         EXPECT_EQ(frame->pageStack()->top(), screen);
         EXPECT_TRUE(waitForJoin("customer", "6"));
         EXPECT_TRUE(lastJoin()->args.at(0)["password"].is_null());

@@ -1,5 +1,6 @@
 // Which station each role opens, and that a station leaves the page stack
 // with its close button and reports that once.
+#include "screens/cashier/cashier_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
 #include "screens/station_navigator.h"
 #include "support/screen_test.h"
@@ -61,6 +62,10 @@ TEST_F(StationNavigatorTest, AStationOpensOnTopAndReportsItsClosingOnce) {
         EXPECT_EQ(top->objectName(), QString::fromUtf8(c.page));
         if (auto* kitchen = qobject_cast<KitchenScreen*>(top)) {
             EXPECT_EQ(kitchen->stationRole(), role) << "the display serves the joined role";
+            EXPECT_EQ(closed, 0);
+            click(top->findChild<QWidget*>(QStringLiteral("app_bar_back_button")));
+        } else if (auto* cashier = qobject_cast<CashierScreen*>(top)) {
+            EXPECT_FALSE(cashier->embedded()) << "opened as a page of its own";
             EXPECT_EQ(closed, 0);
             click(top->findChild<QWidget*>(QStringLiteral("app_bar_back_button")));
         } else {

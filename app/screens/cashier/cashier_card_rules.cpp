@@ -4,6 +4,7 @@
 #include "models/money.h"
 #include "models/order_display.h"
 #include "screens/cashier/cashier_texts.h"
+#include "screens/cashier/receipt_preview_rules.h"
 
 #include <algorithm>
 
@@ -71,34 +72,7 @@ QString getLanguageName(const std::optional<QString>& languageCode,
                         const std::optional<QString>& scriptCode) {
     if (!languageCode)
         return QStringLiteral("Unknown");
-    const QString& code = *languageCode;
-    if (code == QLatin1String("en"))
-        return QStringLiteral("English");
-    if (code == QLatin1String("ja"))
-        return QStringLiteral("日本語");
-    if (code == QLatin1String("ko"))
-        return QStringLiteral("한국어");
-    if (code == QLatin1String("zh"))
-        return scriptCode == QStringLiteral("Hant") ? QStringLiteral("繁體中文")
-                                                   : QStringLiteral("简体中文");
-    return code;
-}
-
-QString getLocalizedStatus(OrderStatus status, const AppLocalizations& l10n) {
-    switch (status) {
-    case OrderStatus::pending:
-        return l10n.pending();
-    case OrderStatus::preparing:
-        return l10n.preparing();
-    case OrderStatus::ready:
-        return l10n.ready();
-    case OrderStatus::completed:
-        return l10n.completed();
-    case OrderStatus::expired:
-    case OrderStatus::cancelled:
-        break;
-    }
-    return orderStatusName(status);
+    return getLanguageLabel(*languageCode, scriptCode);
 }
 
 QString formatReservationTimeWithDistance(const DateTime& reservationTime,
@@ -223,7 +197,7 @@ QList<LineRow> buildLineRows(const Order& order, const CardContext& context) {
         row.finishedText = row.done && line.finishedAt.has_value();
         row.status = row.finishedText
                          ? l10n.finishedAt(orderdisplay::shortDateTime(*line.finishedAt))
-                         : l10n.statusWithColon(getLocalizedStatus(line.status, l10n));
+                         : l10n.statusWithColon(orderdisplay::statusLabel(line.status, l10n));
         if (hasText(line.operatorName))
             row.status += l10n.byOperator(*line.operatorName);
         row.deletable = deletable;
@@ -260,6 +234,27 @@ StatusElement buildStatusElement(const Order& order, const AppLocalizations& l10
         break;
     }
     return {kind, Look::teal, l10n.pending() + dot + tail};
+}
+
+// ---- a whole card -------------------------------------------------------------------
+
+OrderCardContent buildCardContent(const Order& order, const CardContext& context,
+                                  bool futureBoard) {
+    OrderCardContent c;
+    c.orderId = order.id;
+    c.tableId = order.tableId;
+    c.title = getOrderCardTitle(order, context);
+    c.tone = cardTone(order, futureBoard, context.now);
+    c.futureStyle = futureBoard;
+    c.locked = order.isLockedAfterCompletion(context.now);
+    c.editable = !isSettled(order);
+    c.lineCount = int(order.items.size());
+    c.totalText = QStringLiteral("¥") +
+                  money::amount(orderdisplay::displayTotal(order, context.buffetItemIds));
+    c.meta = buildOrderMetadata(order, context, futureBoard);
+    c.lines = buildLineRows(order, context);
+    c.status = buildStatusElement(order, *context.l10n);
+    return c;
 }
 
 } // namespace talvorin::cashier

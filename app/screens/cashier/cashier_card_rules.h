@@ -3,6 +3,7 @@
 #include "models/order.h"
 #include "platform/app_locale.h"
 #include "platform/date_time.h"
+#include "screens/cashier/cashier_board_rules.h"
 
 #include <QHash>
 #include <QList>
@@ -49,9 +50,6 @@ QString getOrderCardTitle(const Order& order, const CardContext& context);
 /// any other code as it is; "Unknown" without one.
 QString getLanguageName(const std::optional<QString>& languageCode,
                         const std::optional<QString>& scriptCode);
-/// The catalogue's words for pending, preparing, ready and completed; the
-/// status names for expired and cancelled.
-QString getLocalizedStatus(OrderStatus status, const AppLocalizations& l10n);
 /// "Meal Time: 3/8 19:00", with " (约 26 小时后)" (whole hours from now,
 /// cut toward zero) when `showHoursToGo`.
 QString formatReservationTimeWithDistance(const DateTime& reservationTime,
@@ -153,6 +151,34 @@ struct StatusElement {
     bool operator==(const StatusElement&) const = default;
 };
 StatusElement buildStatusElement(const Order& order, const AppLocalizations& l10n);
+
+// ---- a whole card -------------------------------------------------------------------
+
+/// Everything a card of the live or future board shows. Two cards that
+/// compare equal look the same, so a refresh rebuilds only the cards whose
+/// content changed.
+struct OrderCardContent {
+    QString orderId;
+    QString tableId;
+    QString title;
+    CardTone tone = CardTone::plain;
+    /// The reservation line shows the hours to go (the future board).
+    bool futureStyle = false;
+    /// Order::isLockedAfterCompletion: the card offers no delete button.
+    bool locked = false;
+    /// Neither paid nor completed: lines can be added, surcharges and
+    /// discounts given.
+    bool editable = true;
+    int lineCount = 0;
+    /// "¥" and the display total in whole yen.
+    QString totalText;
+    QList<MetaLine> meta;
+    QList<LineRow> lines;
+    StatusElement status;
+    bool operator==(const OrderCardContent&) const = default;
+};
+OrderCardContent buildCardContent(const Order& order, const CardContext& context,
+                                  bool futureBoard);
 
 } // namespace cashier
 } // namespace talvorin

@@ -70,6 +70,8 @@ public:
     /// A render failed; ignored unless it is the latest. The pictures of the
     /// last success stay.
     void fail(int render, QString text);
+    /// `render` is the latest render started.
+    bool isLatest(int render) const { return render == lastRender_; }
     /// A tap on Print acts (not while rendering).
     bool canPrint() const { return !loading_; }
 
