@@ -2,21 +2,14 @@
 // notification costs on a screen showing a 200-dish menu (nothing changed,
 // one dish changed, a new store status), and what a switch of the UI
 // language costs, painting included. Offscreen, no store server.
-#include "app_scope.h"
-#include "platform/native_plugins.h"
-#include "platform/preference_store.h"
-#include "platform/ui/main_window_frame.h"
+#include "fed_station.h"
 #include "platform/ui/page_stack.h"
-#include "platform/ui/theme.h"
 #include "screens/customer/customer_screen.h"
-#include "services/locale_provider.h"
 #include "services/socket_service.h"
-#include "support/fed_socket_service.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -62,27 +55,11 @@ Json menuJson(int count, int soldOutDish) {
 
 /// One screen for every benchmark: the 200-dish menu, a bound table and
 /// a store status with notes, in a shown 1280 x 720 window.
-struct Fixture {
-    Fixture() {
-        ui::Theme().apply(*qApp);
-        prefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
-        prefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("3"));
-        AppScope::Factories f;
-        f.socket = [this](AppScope& s) {
-            auto p = std::make_unique<test::FedSocketService>(s);
-            socket = p.get();
-            return p;
-        };
-        f.locale = [](AppScope&) {
-            return std::make_unique<LocaleProvider>(LocaleProvider::Platform{
-                [] { return QList<QLocale>{QLocale(QStringLiteral("en_US"))}; },
-                [] { return QUrl(); }});
-        };
-        scope = std::make_unique<AppScope>(plugins, *prefs, f);
-        scope->socket();
-        frame = std::make_unique<ui::MainWindowFrame>();
-        frame->resize(1280, 720);
-        frame->show();
+struct Fixture : bench::FedStation {
+    Fixture()
+        : FedStation({1280, 720}, std::nullopt, [](PreferenceStore& prefs) {
+            prefs.setString(QStringLiteral("kiosk_table_id"), QStringLiteral("3"));
+        }) {
         settle();
         screen = new CustomerScreen(*scope);
         frame->pageStack()->replaceRoot(screen);
@@ -98,17 +75,6 @@ struct Fixture {
                      {{"global", {{"en", "Prices include tax."}, {"ja", "税込価格です。"}}},
                       {"categories", {{"Dishes", {{"en", "Tell staff about allergies."}}}}}}}};
     }
-    void settle() {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    QTemporaryDir dir;
-    NativePluginRegistry plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::unique_ptr<AppScope> scope;
-    test::FedSocketService* socket = nullptr;
-    std::unique_ptr<ui::MainWindowFrame> frame;
     CustomerScreen* screen = nullptr;
 };
 
@@ -202,12 +168,5 @@ BENCHMARK(BM_LocaleSwitch)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Talvorin"));
-    QApplication::setApplicationName(QStringLiteral("talvorin-bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return talvorin::bench::runOffscreen(argc, argv);
 }

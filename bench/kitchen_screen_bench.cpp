@@ -3,24 +3,16 @@
 // tables), from the service's handler through the card rebuild and the model
 // update to the repaint of the cards in view; and the card building alone.
 // Offscreen, no store server. Figures only.
-#include "app_scope.h"
-#include "platform/clock.h"
-#include "platform/native_plugins.h"
-#include "platform/preference_store.h"
-#include "platform/ui/main_window_frame.h"
+#include "fed_station.h"
 #include "platform/ui/page_stack.h"
-#include "platform/ui/theme.h"
 #include "screens/kitchen/kitchen_card_view.h"
 #include "screens/kitchen/kitchen_cards.h"
 #include "screens/kitchen/kitchen_screen.h"
-#include "services/locale_provider.h"
 #include "services/socket_service.h"
-#include "support/fed_socket_service.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -65,27 +57,9 @@ Json orderJson(int order, const std::string& firstLineStatus = "pending") {
                 {"isPaid", false}};
 }
 
-struct Fixture {
+struct Fixture : bench::FedStation {
     Fixture()
-        : clock(DateTime::local(2026, 3, 1, 18, 0)) {
-        ui::Theme().apply(*qApp);
-        prefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
-        AppScope::Factories f;
-        f.socket = [this](AppScope& s) {
-            auto p = std::make_unique<test::FedSocketService>(s);
-            socket = p.get();
-            return p;
-        };
-        f.locale = [](AppScope&) {
-            return std::make_unique<LocaleProvider>(LocaleProvider::Platform{
-                [] { return QList<QLocale>{QLocale(QStringLiteral("en_US"))}; },
-                [] { return QUrl(); }});
-        };
-        scope = std::make_unique<AppScope>(plugins, *prefs, f);
-        scope->socket();
-        frame = std::make_unique<ui::MainWindowFrame>();
-        frame->resize(1280, 800);
-        frame->show();
+        : FedStation({1280, 800}, DateTime::local(2026, 3, 1, 18, 0)) {
         screen = new KitchenScreen(*scope, false, QStringLiteral("kitchen"));
         frame->pageStack()->replaceRoot(screen);
         Json orders = Json::array();
@@ -94,18 +68,7 @@ struct Fixture {
         socket->feed("initial_orders", orders);
         settle();
     }
-    void settle() {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
 
-    Clock::Fixed clock;
-    QTemporaryDir dir;
-    NativePluginRegistry plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::unique_ptr<AppScope> scope;
-    test::FedSocketService* socket = nullptr;
-    std::unique_ptr<ui::MainWindowFrame> frame;
     KitchenScreen* screen = nullptr;
 };
 
@@ -163,12 +126,5 @@ BENCHMARK(BM_BuildCards300Lines)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Talvorin"));
-    QApplication::setApplicationName(QStringLiteral("talvorin-bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return talvorin::bench::runOffscreen(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "services/socket_service.h"
 #include "support/fake_plugins.h"
 #include "support/log_capture.h"
+#include "support/peer_terminal.h"
 #include "support/store_peer.h"
 #include "support/temp_dir.h"
 #include "widgets/smart_print_helper.h"
@@ -32,31 +33,7 @@ namespace {
 using Json = SocketService::Json;
 constexpr int kWaitMs = 15000; // an upper bound for waiting, never a measured time
 
-/// One terminal: its own preferences, scope and device folder.
-struct Terminal {
-    Terminal(const QString& folder, const QString& serverUrl, const QString& deviceId,
-             const QString& deviceName) {
-        QDir().mkpath(folder);
-        prefs = std::make_unique<PreferenceStore>(folder + QStringLiteral("/prefs.json"));
-        prefs->setString(QStringLiteral("custom_server_url"), serverUrl);
-        prefs->setString(QStringLiteral("terminal_device_id"), deviceId);
-        prefs->setString(QStringLiteral("terminal_device_name"), deviceName);
-        deviceRoot = folder + QStringLiteral("/dev");
-        AppScope::Factories f;
-        f.printing = [this](AppScope& s) {
-            PrintingHandlerSettings settings;
-            settings.deviceRoot = deviceRoot;
-            return std::make_unique<PrintingService>(s, settings);
-        };
-        scope = std::make_unique<AppScope>(plugins.registry, *prefs, f);
-    }
-    ~Terminal() { scope.reset(); }
-
-    FakePlugins plugins;
-    std::unique_ptr<PreferenceStore> prefs;
-    QString deviceRoot;
-    std::unique_ptr<AppScope> scope;
-};
+using Terminal = PeerTerminal;
 
 class PrintRelayPeerTest : public TempDirTest {
 protected:
