@@ -220,6 +220,7 @@ TEST_F(CashierBoardTest, AChangeRebuildsOnlyItsOwnCard) {
     EXPECT_EQ(first->builds(), firstBuilds) << "an unchanged card is not touched";
     EXPECT_EQ(second->builds(), secondBuilds + 1);
     EXPECT_EQ(liveBoard()->lastChanges().rebuilt, 1);
+    EXPECT_EQ(liveBoard()->lastChanges().contents, 1) << "the others' contents are not even made";
     EXPECT_EQ(find<ActionButton>("cashier_status_3002")->text(), "Preparing·Pay");
 
     // A notification that changes nothing rebuilds nothing.
@@ -227,6 +228,13 @@ TEST_F(CashierBoardTest, AChangeRebuildsOnlyItsOwnCard) {
     settle();
     EXPECT_EQ(liveBoard()->lastChanges().rebuilt, 0);
     EXPECT_EQ(liveBoard()->lastChanges().built, 0);
+    EXPECT_EQ(liveBoard()->lastChanges().contents, 0);
+
+    // The language changes every card's words.
+    scope->locale().setLocale(AppLocale::ja());
+    settle();
+    EXPECT_EQ(liveBoard()->lastChanges().rebuilt, 3);
+    EXPECT_EQ(card("3001"), first);
 }
 
 TEST_F(CashierBoardTest, GridExpansionSurvivesRefreshesNotificationsAndTabChanges) {

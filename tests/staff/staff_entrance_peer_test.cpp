@@ -345,7 +345,7 @@ TEST_F(StaffEntrancePeerTest, AStationsBannerListsCallsNewestFirstAndDismissesOn
     EXPECT_EQ(dismissed->args.at(0)["callId"], "k2");
     banner->refreshNow();
     EXPECT_EQ(banner->shownCallIds(), QStringList{"k1"});
-    click("station_close");
+    click("app_bar_back_button"); // the cashier station is left by its app bar
     EXPECT_TRUE(waitForJoin("customer", "6"));
 }
 

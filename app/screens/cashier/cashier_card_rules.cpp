@@ -257,4 +257,19 @@ OrderCardContent buildCardContent(const Order& order, const CardContext& context
     return c;
 }
 
+CardStamp cardStamp(const Order& order, const CardContext& context, bool futureBoard) {
+    CardStamp stamp;
+    stamp.order = order;
+    stamp.locale = context.locale;
+    stamp.l10n = context.l10n;
+    stamp.buffetItemIds = context.buffetItemIds;
+    stamp.linkedChildren = context.linkedChildren.value(order.tableId);
+    stamp.futureBoard = futureBoard;
+    stamp.tone = cardTone(order, futureBoard, context.now);
+    stamp.locked = order.isLockedAfterCompletion(context.now);
+    if (futureBoard && order.reservationTime)
+        stamp.hoursToGo = order.reservationTime->difference(context.now).inHours();
+    return stamp;
+}
+
 } // namespace talvorin::cashier

@@ -180,5 +180,24 @@ struct OrderCardContent {
 OrderCardContent buildCardContent(const Order& order, const CardContext& context,
                                   bool futureBoard);
 
+/// What a card's content is made from: the order, the parts of the context
+/// it reads and the few things "now" decides. Equal stamps give equal
+/// contents, so a board skips building the content of a card whose stamp
+/// has not changed (most cards on every refresh).
+struct CardStamp {
+    Order order;
+    AppLocale locale;
+    const AppLocalizations* l10n = nullptr;
+    QStringList buffetItemIds;
+    QStringList linkedChildren;
+    bool futureBoard = false;
+    CardTone tone = CardTone::plain;
+    bool locked = false;
+    /// Whole hours to the reservation (the future board's reservation line).
+    std::optional<qint64> hoursToGo;
+    bool operator==(const CardStamp&) const = default;
+};
+CardStamp cardStamp(const Order& order, const CardContext& context, bool futureBoard);
+
 } // namespace cashier
 } // namespace talvorin

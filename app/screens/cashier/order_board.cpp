@@ -223,8 +223,18 @@ void OrderBoard::apply() {
         }
         const bool expanded =
             grid ? expandedGridIds_.contains(order.id) : listExpanded_.contains(order.id);
-        if (card->show(order, buildCardContent(order, context_, future), form, expanded, l10n))
-            ++changes_.rebuilt;
+        CardStamp stamp = cardStamp(order, context_, future);
+        const auto known = stamps_.constFind(order.id);
+        const bool same = known != stamps_.cend() && *known == stamp;
+        if (!same) {
+            ++changes_.contents;
+            if (card->show(order, buildCardContent(order, context_, future), form, expanded,
+                           l10n))
+                ++changes_.rebuilt;
+            stamps_.insert(order.id, std::move(stamp));
+        } else if (card->reshape(order, form, expanded, l10n)) {
+            ++changes_.rebuilt; // the form or the expansion changed
+        }
         next.append(order.id);
         widgets.append(card);
     }
@@ -234,6 +244,7 @@ void OrderBoard::apply() {
             continue;
         }
         listExpanded_.remove(it.key());
+        stamps_.remove(it.key());
         it.value()->deleteLater();
         it.value()->hide();
         it = cards_.erase(it);
@@ -266,8 +277,8 @@ void OrderBoard::onCardAction(CardAction action, const QString& orderId, const Q
         card->form() == OrderCard::Form::list) {
         if (!listExpanded_.remove(orderId))
             listExpanded_.insert(orderId);
-        card->show(card->order(), card->content(), OrderCard::Form::list,
-                   listExpanded_.contains(orderId), *context_.l10n);
+        card->reshape(card->order(), OrderCard::Form::list, listExpanded_.contains(orderId),
+                      *context_.l10n);
         return;
     }
     Q_EMIT actionTriggered(action, orderId, lineId);

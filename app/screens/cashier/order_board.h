@@ -93,6 +93,7 @@ public:
     struct Changes {
         int built = 0;   ///< cards made for orders new to the board
         int rebuilt = 0; ///< cards whose content changed (new ones included)
+        int contents = 0; ///< card contents worked out (unchanged stamps skip it)
         int removed = 0;
         int moved = 0;
     };
@@ -120,6 +121,8 @@ private:
     BoardLayout* layout_ = nullptr;
 
     QHash<QString, OrderCard*> cards_;
+    /// What each card's content was last built from.
+    QHash<QString, CardStamp> stamps_;
     QStringList shown_;
     QSet<QString> listExpanded_;
     // The inputs of the last setOrders(), for a relayout when the width

@@ -102,6 +102,17 @@ bool OrderCard::show(const Order& order, const OrderCardContent& content, Form f
     return true;
 }
 
+bool OrderCard::reshape(const Order& order, Form form, bool expanded,
+                        const AppLocalizations& l10n) {
+    order_ = order;
+    if (built_ && form == form_ && expanded == expanded_)
+        return false;
+    form_ = form;
+    expanded_ = expanded;
+    build(l10n);
+    return true;
+}
+
 void OrderCard::trigger(CardAction action, const QString& lineId) {
     Q_EMIT actionTriggered(action, content_.orderId, lineId);
 }

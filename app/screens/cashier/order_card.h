@@ -55,6 +55,10 @@ public:
     bool show(const Order& order, const OrderCardContent& content, Form form, bool expanded,
               const AppLocalizations& l10n);
 
+    /// Shows the same content in another form or expansion; returns whether
+    /// the card was rebuilt.
+    bool reshape(const Order& order, Form form, bool expanded, const AppLocalizations& l10n);
+
     const Order& order() const { return order_; }
     const OrderCardContent& content() const { return content_; }
     Form form() const { return form_; }
