@@ -35,11 +35,27 @@ public:
         , align_(align) {}
 
     double naturalWidth(const LayoutContext& ctx, double maxWidth) const override {
-        const QFontMetricsF fm(ctx.font(style_), ctx.device());
-        double widest = 0;
-        for (const QString& paragraph : content_.split(QLatin1Char('\n')))
-            widest = std::max(widest, fm.horizontalAdvance(paragraph));
-        return std::min(maxWidth, widest + kSlack);
+        // Measured by the same layout that breaks the lines, so a text given
+        // its natural width stays on one line.
+        if (!natural_) {
+            const QFont font = ctx.font(style_);
+            double widest = 0;
+            for (const QString& paragraph : content_.split(QLatin1Char('\n'))) {
+                QTextLayout layout(paragraph, font, ctx.device());
+                QTextOption option;
+                option.setWrapMode(QTextOption::NoWrap);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                QTextLine line = layout.createLine();
+                if (line.isValid()) {
+                    line.setLineWidth(1e6);
+                    widest = std::max(widest, line.naturalTextWidth());
+                }
+                layout.endLayout();
+            }
+            natural_ = widest + kSlack;
+        }
+        return std::min(maxWidth, *natural_);
     }
 
     double height(const LayoutContext& ctx, double width) const override {
@@ -130,6 +146,7 @@ private:
     TextStyle style_;
     int maxLines_;
     Align align_;
+    mutable std::optional<double> natural_;
     mutable std::optional<double> cachedWidth_;
     mutable QStringList cachedLines_;
 };
@@ -209,9 +226,7 @@ public:
 private:
     double childWidth(const LayoutContext& ctx, double inner) const {
         inner = std::max(0.0, inner);
-        if (style_.childAlign == Align::Start || child_->fillsWidth())
-            return inner;
-        return child_->naturalWidth(ctx, inner);
+        return child_->fillsWidth() ? inner : child_->naturalWidth(ctx, inner);
     }
 
     BoxStyle style_;
