@@ -245,7 +245,7 @@ TEST_F(CustomerScreenFrame, StaffToolsAndDrawerEntriesFollowTheRole) {
     settle();
     click("staff_pdf_button");
     EXPECT_TRUE(dialog("menu_pdf_dialog"));
-    click("placeholder_close");
+    click("pdf_cancel");
 
     click("drawer_menu_button");
     ASSERT_NE(screen->drawer(), nullptr);

@@ -13,6 +13,7 @@
 #include "screens/station_navigator.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
+#include "widgets/menu_pdf_service.h"
 #include "widgets/options_dialog.h"
 
 #include <QDebug>
@@ -321,8 +322,8 @@ void CustomerScreen::openMenuEditor(const std::optional<MenuItem>& item) {
 }
 
 void CustomerScreen::openMenuPdfDialog() {
-    openPlaceholderDialog(this, QStringLiteral("menu_pdf_dialog"), scope_.l10n().exportMenuPdf(),
-                          scope_.l10n().close());
+    MenuPdfService::showPdfOptionsDialog(this, scope_, scope_.locale().locale().languageCode,
+                                         socket().menu(), MenuPdfService::storeNameOf(socket()));
 }
 
 void CustomerScreen::leaveStaffMode() {
