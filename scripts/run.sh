@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the terminal and runs it against the demo store: the test peer with
-# its sample menu, orders and staff, on a loopback port. The demo keeps its
-# preferences in build/demo-home, away from a real terminal's settings.
+# its sample menu, orders and staff, on a loopback port, and a virtual
+# thermal printer whose tickets become pictures in build/demo-printer/usb/.
+# The demo keeps its preferences in build/demo-home, away from a real
+# terminal's settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -26,13 +28,31 @@ done
 grep -q '^LISTENING' "$log" || { echo "run: the demo store did not start:"; cat "$log"; exit 1; }
 echo "run: demo store at http://127.0.0.1:$port (log: $log)"
 
-# Point the terminal at it through its "custom_server_url" preference.
+# A virtual thermal printer in the demo's own device folder: the terminal
+# lists it and prints to it like to a real one; every ticket it prints
+# becomes a picture beside the device.
+printer_root="$root/build/demo-printer"
+printer="$printer_root/usb/lp0"
+printer_log="$root/build/demo-printer.log"
+node "$root/tests/peer/virtual_printer.js" --device "$printer" >"$printer_log" 2>&1 </dev/null &
+pids+=($!)
+for _ in $(seq 1 100); do
+  grep -q '^READY' "$printer_log" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '^READY' "$printer_log" || { echo "run: the virtual printer did not start:"; cat "$printer_log"; exit 1; }
+export TALVORIN_PRINTER_DEVICE_FOLDER="$printer_root"
+echo "run: virtual printer at $printer; printed tickets appear as $printer_root/usb/ticket-0001.png, ..."
+
+# Point the terminal at the store through its "custom_server_url"
+# preference, and at the virtual printer as the printer it used last, with
+# automatic kitchen printing on unless the demo's settings say otherwise.
 export XDG_DATA_HOME="$root/build/demo-home"
 prefs="$XDG_DATA_HOME/Talvorin/talvorin/shared_preferences.json"
 mkdir -p "$(dirname "$prefs")"
-python3 - "$prefs" "http://127.0.0.1:$port" <<'PY'
+python3 - "$prefs" "http://127.0.0.1:$port" "$printer" <<'PY'
 import json, os, sys, tempfile
-path, url = sys.argv[1], sys.argv[2]
+path, url, printer = sys.argv[1], sys.argv[2], sys.argv[3]
 try:
     with open(path, encoding="utf-8") as f:
         prefs = json.load(f)
@@ -41,6 +61,10 @@ try:
 except (OSError, ValueError):
     prefs = {}
 prefs["custom_server_url"] = url
+prefs["last_linux_printer"] = printer
+if "auto_print_kitchen" not in prefs:
+    prefs["auto_print_kitchen"] = True
+    prefs["auto_print_kitchen_screen"] = True
 fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path))
 with os.fdopen(fd, "w", encoding="utf-8") as f:
     json.dump(prefs, f, ensure_ascii=False, indent=2)

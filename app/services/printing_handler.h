@@ -75,11 +75,21 @@ public:
 
 /// Settings of the device-file printer.
 struct PrintingHandlerSettings {
+    /// The variable that names the terminal's device folder (fromEnvironment).
+    static constexpr char kDeviceFolderVariable[] = "TALVORIN_PRINTER_DEVICE_FOLDER";
+
     /// The device folder: printers are "<root>/usb/*lp*", else the first
     /// "<root>/lp<digits>". Tests point it at a temporary folder.
     QString deviceRoot = QStringLiteral("/dev");
     /// A print fails when the device takes no byte for this long.
     std::chrono::milliseconds stallTimeout{10000};
+
+    /// The terminal's settings: the device folder is the one the variable
+    /// TALVORIN_PRINTER_DEVICE_FOLDER names when that is an absolute path to
+    /// an existing folder (the demo gives its terminal a virtual printer so),
+    /// else /dev (logged when the variable is set). The variable only names
+    /// the folder to list: device paths still come from its listing.
+    static PrintingHandlerSettings fromEnvironment();
 };
 
 /// The one implementation, LinuxPrintingHandler, on every platform: a system

@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cerrno>
@@ -30,6 +32,23 @@ void log(const QString& line) {
 }
 
 } // namespace
+
+PrintingHandlerSettings PrintingHandlerSettings::fromEnvironment() {
+    PrintingHandlerSettings settings;
+    if (!qEnvironmentVariableIsSet(kDeviceFolderVariable))
+        return settings;
+    const QString folder = qEnvironmentVariable(kDeviceFolderVariable);
+    const QFileInfo info(folder);
+    if (info.isAbsolute() && info.isDir()) {
+        settings.deviceRoot = QDir::cleanPath(info.absoluteFilePath());
+        log(QStringLiteral("Printer devices are looked for in ") + settings.deviceRoot);
+    } else {
+        log(QString::fromLatin1(kDeviceFolderVariable) + QStringLiteral(" ignored (") + folder +
+            QStringLiteral(" is no absolute path to a folder); printer devices are looked for "
+                           "in /dev"));
+    }
+    return settings;
+}
 
 std::unique_ptr<PrintingHandler> getPrintingHandler(PrintingHandler::ChangeCallback onChanged,
                                                     PreferenceStore& preferences,

@@ -39,7 +39,7 @@ const QString PrintingService::kAutoPrintKitchenScreenKey =
 const QString PrintingService::kPrinterName = QStringLiteral("热敏小票机");
 
 PrintingService::PrintingService(AppScope& scope, QObject* parent)
-    : PrintingService(scope, PrintingHandlerSettings{}, parent) {}
+    : PrintingService(scope, PrintingHandlerSettings::fromEnvironment(), parent) {}
 
 PrintingService::PrintingService(AppScope& scope, PrintingHandlerSettings settings, QObject* parent)
     : PrintingService(

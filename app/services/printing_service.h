@@ -61,7 +61,9 @@ public:
     /// The printer name this terminal announces as a printer node.
     static const QString kPrinterName;
 
-    /// The device-file printer on the real device folder.
+    /// The device-file printer on the terminal's device folder
+    /// (PrintingHandlerSettings::fromEnvironment: /dev unless the
+    /// environment names another).
     explicit PrintingService(AppScope& scope, QObject* parent = nullptr);
     /// The device-file printer with the given settings (tests point the
     /// device folder at a temporary one).

@@ -165,6 +165,46 @@ TEST_F(PrintingHandlerTest, DiscoveryPrefersUsbPrintersAndFallsBackToTheFirstNum
     }
 }
 
+// The environment may only name the folder to list, and only as an
+// absolute path to a folder; anything else leaves the terminal on /dev.
+TEST_F(PrintingHandlerTest, TheDeviceFolderMayComeFromTheEnvironmentOnlyAsAFolder) {
+    touch("usb/lp0");
+    touch("not-a-folder");
+    struct Case {
+        const char* fault;
+        std::optional<QString> value;
+        QString root;
+    };
+    const Case cases[] = {
+        {"unset: the system's folder", std::nullopt, "/dev"},
+        {"an absolute folder is listed", root_, root_},
+        {"a folder spelled with dots is cleaned", root_ + "/usb/..", root_},
+        {"a relative path is refused", "dev", "/dev"},
+        {"a file is no folder", dev("not-a-folder"), "/dev"},
+        {"a folder that is not there", root_ + "/missing", "/dev"},
+        {"empty", QString(), "/dev"},
+    };
+    const char* name = PrintingHandlerSettings::kDeviceFolderVariable;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        if (c.value)
+            qputenv(name, c.value->toUtf8());
+        else
+            qunsetenv(name);
+        LogCapture log;
+        EXPECT_EQ(PrintingHandlerSettings::fromEnvironment().deviceRoot, c.root);
+        EXPECT_EQ(log.contains(QStringLiteral(" ignored (")), c.value && c.root == "/dev");
+    }
+    qunsetenv(name);
+    // What it names is only listed: the printer is found there.
+    qputenv(name, root_.toUtf8());
+    auto h = std::make_unique<LinuxPrintingHandler>([] {}, *prefs_,
+                                                    PrintingHandlerSettings::fromEnvironment());
+    qunsetenv(name);
+    h->getDevices();
+    EXPECT_EQ(h->devices(), QStringList{dev("usb/lp0")});
+}
+
 TEST_F(PrintingHandlerTest, OfSeveralNumberedDevicesOnlyTheFirstListedIsUsed) {
     for (const char* name : {"lp2", "lp0", "lp1"})
         touch(name);
