@@ -26,7 +26,10 @@ protected:
         if (HasFatalFailure())
             return;
         setShotFolder(cashierShotFolder());
-        qputenv("TMPDIR", path(QStringLiteral("tmp")).toUtf8()); // the speech cache lands here
+        // The speech cache lands in the test's folder (which must exist: a
+        // missing temporary folder reads as the working directory).
+        QDir().mkpath(path(QStringLiteral("tmp")));
+        qputenv("TMPDIR", path(QStringLiteral("tmp")).toUtf8());
         prefs->setString(QStringLiteral("terminal_device_id"), QStringLiteral("dev_cash0001"));
         deviceRoot = path(QStringLiteral("dev"));
         AppScope::Factories f;
