@@ -13,6 +13,8 @@ APT_PACKAGES=(
   xvfb xauth x11-utils openssl imagemagick sox nodejs npm
   # reading back the menu documents in tests: pdftotext, pdffonts, pdfinfo, pdftoppm
   poppler-utils
+  # the program prints finished PDFs by drawing their pages with QtPdf
+  qt6-pdf-dev
   # the test peer's spoken announcements
   espeak-ng lame
   # the media backend of the chimes and announcements, needed at run time

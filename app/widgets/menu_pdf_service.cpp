@@ -72,9 +72,11 @@ void runExport(QWidget* context, AppScope& scope, MenuPdfRun::Request request,
     run->start();
 }
 
-MenuPdfRun::Request menuRequest(MenuPdfRun::Document document, AppScope& scope, PdfLangMode mode,
-                                const QString& uiLanguage, const QList<MenuItem>& items,
-                                const QString& storeName) {
+/// The catalogue or the checklist of the menu in a language mode.
+void runMenuDocument(MenuPdfRun::Document document, QWidget* context, AppScope& scope,
+                     PdfLangMode mode, const QString& uiLanguage, const QList<MenuItem>& items,
+                     const QString& storeName, const QString& failurePrefix,
+                     MenuPdfService::Finished finished) {
     MenuPdfRun::Request r;
     r.document = document;
     r.items = items;
@@ -82,7 +84,7 @@ MenuPdfRun::Request menuRequest(MenuPdfRun::Document document, AppScope& scope, 
     r.mode = mode;
     r.uiLanguage = uiLanguage;
     r.categoryNotes = scope.socket().categoryNotes();
-    return r;
+    runExport(context, scope, std::move(r), failurePrefix, std::move(finished));
 }
 
 } // namespace
@@ -133,20 +135,18 @@ void MenuPdfService::generatePictureMenuPdf(QWidget* context, AppScope& scope, P
                                             const QString& uiLanguage,
                                             const QList<MenuItem>& items,
                                             const QString& storeName, Finished finished) {
-    runExport(context, scope,
-              menuRequest(MenuPdfRun::Document::catalogue, scope, mode, uiLanguage, items,
-                          storeName),
-              QStringLiteral("Failed to generate picture PDF: "), std::move(finished));
+    runMenuDocument(MenuPdfRun::Document::catalogue, context, scope, mode, uiLanguage, items,
+                    storeName, QStringLiteral("Failed to generate picture PDF: "),
+                    std::move(finished));
 }
 
 void MenuPdfService::generateChecklistMenuPdf(QWidget* context, AppScope& scope, PdfLangMode mode,
                                               const QString& uiLanguage,
                                               const QList<MenuItem>& items,
                                               const QString& storeName, Finished finished) {
-    runExport(context, scope,
-              menuRequest(MenuPdfRun::Document::checklist, scope, mode, uiLanguage, items,
-                          storeName),
-              QStringLiteral("Failed to generate checklist PDF: "), std::move(finished));
+    runMenuDocument(MenuPdfRun::Document::checklist, context, scope, mode, uiLanguage, items,
+                    storeName, QStringLiteral("Failed to generate checklist PDF: "),
+                    std::move(finished));
 }
 
 void MenuPdfService::generateBuffetMenuPdf(QWidget* context, AppScope& scope,

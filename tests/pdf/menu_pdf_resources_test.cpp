@@ -1,4 +1,5 @@
 #include "services/menu_pdf_resources.h"
+#include "services/menu_pdf_run.h"
 #include "support/log_capture.h"
 #include "support/pdf_tools.h"
 #include "support/temp_dir.h"
@@ -207,6 +208,70 @@ TEST(DocumentFontTheme, FallsBackToTheSystemsFoldersThenToHelveticaSayingWhy) {
         EXPECT_EQ(fonts.families, QStringList{QStringLiteral("Helvetica")});
         EXPECT_EQ(log.count(QStringLiteral("trying the system's font folders next")), 1);
         EXPECT_EQ(log.count(QStringLiteral("using Helvetica")), 1);
+    }
+}
+
+} // namespace
+} // namespace talvorin
+
+namespace talvorin {
+namespace {
+
+TEST(MenuPdfRunTest, ProgressNamesEveryItemInTurnAndOnlyPicturesAreFetched) {
+    test::TinyHttpServer server;
+    server.answer("/menu/dish_", {200, png(300, 200), "image/png"});
+    QList<MenuItem> items;
+    for (int i = 1; i <= 3; ++i) {
+        MenuItem item;
+        item.id = QString::number(i);
+        item.names = {{"en", QStringLiteral("Dish %1").arg(i)}};
+        if (i != 2)
+            item.imageUrl = server.baseUrl() + QStringLiteral("/menu/dish_%1.png").arg(i);
+        items << item;
+    }
+    const struct {
+        MenuPdfRun::Document document;
+        QStringList progress;
+        QString file;
+    } cases[] = {
+        {MenuPdfRun::Document::catalogue,
+         {"正在准备多语言菜品数据...", "正在处理菜品图片及多语言 (1/3)...",
+          "正在处理菜品图片及多语言 (2/3)...", "正在处理菜品图片及多语言 (3/3)...",
+          "正在排版多语言 A4 菜谱画册..."},
+         "MultiLang_Menu_Catalog_A4.pdf"},
+        {MenuPdfRun::Document::buffet,
+         {"正在准备自助餐菜品数据...", "正在处理自助餐图片 (1/3)...", "正在处理自助餐图片 (2/3)...",
+          "正在处理自助餐图片 (3/3)..."},
+         "Buffet_Menu_KO_A4.pdf"},
+        {MenuPdfRun::Document::checklist, {"Generating Multi-Lang Checklist PDF..."},
+         "MultiLang_Menu_Checklist_A4.pdf"},
+    };
+    int fetched = 0;
+    for (const auto& c : cases) {
+        MenuPdfRun::Request request;
+        request.document = c.document;
+        request.items = items;
+        request.buffetLanguage = QStringLiteral("ko");
+        request.assetFolder = QStringLiteral(TALVORIN_DATA_DIR "/assets");
+        QStringList progress;
+        std::optional<MenuPdfRun::Outcome> outcome;
+        MenuPdfRun run(
+            request, [&](const QString& t) { progress << t; },
+            [&](const MenuPdfRun::Outcome& o) { outcome = o; });
+        run.start();
+        EXPECT_FALSE(outcome.has_value()) << "never inside start()";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 30000));
+        EXPECT_TRUE(outcome->ok()) << outcome->error.toStdString();
+        EXPECT_EQ(outcome->fileName, c.file);
+        EXPECT_EQ(progress, c.progress);
+        if (c.document != MenuPdfRun::Document::checklist)
+            fetched += 2;
+        EXPECT_EQ(server.requests("/menu/dish_"), fetched) << "dish 2 has no picture address";
+        const QString text = test::pdfText(outcome->pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Dish 3")));
+        EXPECT_EQ(text.contains(QStringLiteral("NO IMAGE")) || text.contains(QStringLiteral("NO\nIMG")),
+                  c.document != MenuPdfRun::Document::checklist)
+            << "only dish 2 goes without a picture";
     }
 }
 
