@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace talvorin {
@@ -38,5 +39,25 @@ struct AppLocale {
 
     bool operator==(const AppLocale&) const = default;
 };
+
+/// A language the UI is offered in: its locale and its name in itself, as
+/// the language menus list it.
+struct UiLanguage {
+    AppLocale locale;
+    QString name;
+};
+
+/// The UI languages, in the order of the language menus. The supported UI
+/// locales are these and no others (LocaleProvider::supportedLocales()).
+inline const QList<UiLanguage>& uiLanguages() {
+    static const QList<UiLanguage> languages = {
+        {AppLocale::en(), QStringLiteral("English")},
+        {AppLocale::zh(), QStringLiteral("简体中文")},
+        {AppLocale::zhHant(), QStringLiteral("繁體中文")},
+        {AppLocale::ja(), QStringLiteral("日本語")},
+        {AppLocale::ko(), QStringLiteral("한국어")},
+    };
+    return languages;
+}
 
 } // namespace talvorin

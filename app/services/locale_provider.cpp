@@ -70,8 +70,10 @@ LocaleProvider::~LocaleProvider() {
 }
 
 QList<AppLocale> LocaleProvider::supportedLocales() {
-    return {AppLocale::en(), AppLocale::zh(), AppLocale::zhHant(), AppLocale::ja(),
-            AppLocale::ko()};
+    QList<AppLocale> locales;
+    for (const UiLanguage& language : uiLanguages())
+        locales.append(language.locale);
+    return locales;
 }
 
 void LocaleProvider::setLocale(const AppLocale& locale) {

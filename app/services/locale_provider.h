@@ -38,7 +38,8 @@ public:
     /// The platform reports a new list of locales.
     void didChangeLocales(const QList<QLocale>& locales);
 
-    /// The supported UI locales, in order: en, zh, zh-Hant, ja, ko.
+    /// The supported UI locales: those of uiLanguages(), in its order (en, zh,
+    /// zh-Hant, ja, ko).
     static QList<AppLocale> supportedLocales();
 
 Q_SIGNALS:

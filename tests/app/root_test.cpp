@@ -127,10 +127,12 @@ TEST_F(RootTest, LanguageMenuOfTheHomeSetsTheLocale) {
     EXPECT_EQ(scope->locale().locale(), AppLocale::ja());
     settle();
     EXPECT_EQ(socket->setLocaleCalls.back(), AppLocale::ja());
-    EXPECT_EQ(CustomerScreen::languageMenuEntries(),
-              (QStringList{QStringLiteral("English"), QStringLiteral("简体中文"),
-                           QStringLiteral("繁體中文"), QStringLiteral("日本語"),
-                           QStringLiteral("한국어")}));
+    QStringList names;
+    for (const QAction* action : actions)
+        names.append(action->text());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("English"), QStringLiteral("简体中文"),
+                                  QStringLiteral("繁體中文"), QStringLiteral("日本語"),
+                                  QStringLiteral("한국어")}));
 }
 
 } // namespace

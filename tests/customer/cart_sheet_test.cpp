@@ -7,8 +7,9 @@
 #include "platform/ui/time_picker_dialog.h"
 #include "screens/customer/cart_sheet.h"
 #include "screens/customer/reservation_widgets.h"
-#include "screens/customer/customer_widgets.h"
 #include "support/store_orders.h"
+#include "widgets/filled_button.h"
+#include "widgets/text_chip.h"
 
 #include <QLabel>
 #include <QLineEdit>

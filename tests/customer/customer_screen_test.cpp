@@ -4,9 +4,9 @@
 #include "customer_screen_fixture.h"
 #include "screens/customer/customer_app_bar.h"
 #include "screens/customer/customer_drawer.h"
-#include "screens/customer/customer_widgets.h"
 #include "support/log_capture.h"
 #include "support/store_orders.h"
+#include "widgets/count_badge.h"
 
 #include <QAbstractButton>
 #include <QLabel>

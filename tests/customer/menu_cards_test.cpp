@@ -5,7 +5,6 @@
 #include "generated/app_localizations.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_widgets.h"
 #include "widgets/app_network_image.h"
 
 #include <QAbstractButton>

@@ -6,8 +6,10 @@
 #include "support/log_capture.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QToolButton>
 
 namespace talvorin {
 namespace {
@@ -265,6 +267,24 @@ TEST_F(KitchenScreenWidgetTest, ChineseTexts) {
     EXPECT_EQ(chip->look().tables, "(2桌)");
     EXPECT_EQ(chip->look().name, "#12 菜12");
     shoot("kitchen_zh");
+}
+
+TEST_F(KitchenScreenWidgetTest, TheLanguageMenuSwitchesTheDisplay) {
+    open();
+    auto* menu = screen->findChild<QMenu*>("kitchen_language_menu");
+    ASSERT_NE(menu, nullptr);
+    auto* button = screen->findChild<QToolButton*>("kitchen_language_button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->menu(), menu);
+    QAction* chinese = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("简体中文"))
+            chinese = action;
+    ASSERT_NE(chinese, nullptr);
+    chinese->trigger();
+    settle();
+    EXPECT_EQ(scope->locale().locale(), AppLocale::zh());
+    EXPECT_EQ(screen->appBar()->title(), "厨房显示系统");
 }
 
 /// Every look a card can take, on one display: waiting, several portions

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 
 namespace talvorin::ui {
 
@@ -83,6 +84,13 @@ void StyleRoles::setTextStyle(QWidget* label, const QString& style) {
         return;
     label->setProperty(textStyleProperty, style);
     repolish(label);
+}
+
+void StyleRoles::hideMenuIndicator(QToolButton* button) {
+    if (!button)
+        return;
+    button->setProperty(menuIndicatorProperty, QStringLiteral("none"));
+    repolish(button);
 }
 
 } // namespace talvorin::ui

@@ -5,6 +5,7 @@
 class QAbstractButton;
 class QFrame;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace talvorin::ui {
@@ -24,12 +25,14 @@ enum class CardVariant { Elevated, Filled, Outlined };
 ///   QAbstractButton[chip="true"]          a filter or choice chip (checkable)
 ///   QFrame[card="elevated|filled|outlined"]
 ///   QLabel[textStyle="title|subtitle|caption"]
+///   QToolButton[menuIndicator="none"]     a menu button without the arrow
 struct StyleRoles {
     static constexpr const char* variantProperty = "variant";
     static constexpr const char* toneProperty = "tone";
     static constexpr const char* chipProperty = "chip";
     static constexpr const char* cardProperty = "card";
     static constexpr const char* textStyleProperty = "textStyle";
+    static constexpr const char* menuIndicatorProperty = "menuIndicator";
 
     static void setButton(QAbstractButton* button, ButtonVariant variant,
                           ButtonTone tone = ButtonTone::Primary);
@@ -41,6 +44,9 @@ struct StyleRoles {
     static void setCard(QFrame* frame, CardVariant variant = CardVariant::Elevated);
     /// "title", "subtitle" or "caption".
     static void setTextStyle(QWidget* label, const QString& style);
+    /// A tool button with a menu that draws no menu arrow (an app bar's
+    /// language globe).
+    static void hideMenuIndicator(QToolButton* button);
 
     static QString variantName(ButtonVariant variant);
     static QString toneName(ButtonTone tone);

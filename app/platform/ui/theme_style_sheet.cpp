@@ -69,6 +69,7 @@ QToolButton {
 QToolButton:hover { background: @onSurface/8@; }
 QToolButton:pressed { background: @onSurface/12@; }
 QToolButton:checked { background: @secondaryContainer@; color: @onSecondaryContainer@; }
+QToolButton[menuIndicator="none"]::menu-indicator { image: none; }
 
 /* ---- Chips --------------------------------------------------------------- */
 QPushButton[chip="true"], QToolButton[chip="true"] {

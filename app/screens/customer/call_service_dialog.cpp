@@ -6,7 +6,6 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_screen_texts.h"
-#include "screens/customer/customer_widgets.h"
 #include "widgets/list_entry_button.h"
 
 #include <QHBoxLayout>

@@ -3,10 +3,11 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_widgets.h"
 #include "screens/customer/reservation_widgets.h"
 #include "widgets/app_network_image.h"
+#include "widgets/filled_button.h"
 #include "widgets/marquee_text.h"
+#include "widgets/text_chip.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

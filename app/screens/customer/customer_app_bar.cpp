@@ -3,13 +3,15 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/theme.h"
-#include "screens/customer/customer_widgets.h"
+#include "widgets/count_badge.h"
+#include "widgets/language_menu.h"
+#include "widgets/long_press_area.h"
+#include "widgets/text_chip.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QToolButton>
 
 namespace talvorin {
@@ -34,7 +36,7 @@ QToolButton* iconButton(QWidget* parent, ui::Icon::Kind icon, const QString& obj
 
 } // namespace
 
-CustomerAppBar::CustomerAppBar(const QStringList& languageNames, QWidget* parent)
+CustomerAppBar::CustomerAppBar(QWidget* parent)
     : ui::AppBar(QString(), parent) {
     setLeading(Leading::None);
 
@@ -86,13 +88,9 @@ CustomerAppBar::CustomerAppBar(const QStringList& languageNames, QWidget* parent
     staffRow->addWidget(addItem_);
     staffTools_->hide();
     language_ = iconButton(actions_, ui::Icon::Language, QStringLiteral("language_menu_button"));
-    language_->setPopupMode(QToolButton::InstantPopup);
-    language_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    languageMenu_ = new QMenu(language_);
+    languageMenu_ = new LanguageMenu(language_);
     languageMenu_->setObjectName(QStringLiteral("languageMenu"));
-    for (int i = 0; i < int(languageNames.size()); ++i)
-        languageMenu_->addAction(languageNames[i], this, [this, i] { Q_EMIT languageChosen(i); });
-    language_->setMenu(languageMenu_);
+    connect(languageMenu_, &LanguageMenu::languageChosen, this, &CustomerAppBar::languageChosen);
     row->addWidget(callService_);
     row->addWidget(history_);
     row->addWidget(staffTools_);

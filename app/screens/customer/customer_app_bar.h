@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/app_locale.h"
 #include "platform/ui/app_bar.h"
 #include "screens/customer/customer_screen_texts.h"
 
-class QMenu;
 class QToolButton;
 
 namespace talvorin {
 
 class CountBadge;
+class LanguageMenu;
 class LongPressArea;
 class TextChip;
 
@@ -42,7 +43,7 @@ public:
         bool operator==(const Model&) const = default;
     };
 
-    explicit CustomerAppBar(const QStringList& languageNames, QWidget* parent = nullptr);
+    explicit CustomerAppBar(QWidget* parent = nullptr);
 
     void setModel(const Model& model);
     const Model& model() const { return model_; }
@@ -58,7 +59,7 @@ Q_SIGNALS:
     void historyClicked();
     void exportPdfClicked();
     void addMenuItemClicked();
-    void languageChosen(int index);
+    void languageChosen(const AppLocale& locale);
 
 protected:
     bool event(QEvent* event) override;
@@ -81,7 +82,7 @@ private:
     QToolButton* pdf_ = nullptr;
     QToolButton* addItem_ = nullptr;
     QToolButton* language_ = nullptr;
-    QMenu* languageMenu_ = nullptr;
+    LanguageMenu* languageMenu_ = nullptr;
 };
 
 } // namespace talvorin

@@ -1,10 +1,10 @@
 #include "screens/customer/customer_drawer.h"
 
+#include "platform/app_locale.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_widgets.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -147,7 +147,7 @@ CustomerDrawer::CustomerDrawer(QWidget* host, Actions actions)
     languageHeading_->setContentsMargins(20, 12, 20, 4);
     column->addWidget(languageHeading_);
     auto* group = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < int(uiLanguages().size()); ++i) {
         auto* radio = new QRadioButton(surface_);
         radio->setObjectName(QStringLiteral("drawer_language_%1").arg(i));
         radio->setFont(ui::appFont(15));

@@ -27,11 +27,6 @@ const QString kCustomerRole = QStringLiteral("customer");
 constexpr int kNoticeShownMs = 20000;
 } // namespace
 
-QStringList CustomerScreen::languageMenuEntries() {
-    return {QStringLiteral("English"), QStringLiteral("简体中文"), QStringLiteral("繁體中文"),
-            QStringLiteral("日本語"), QStringLiteral("한국어")};
-}
-
 CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
     : QWidget(parent)
     , scope_(scope) {
@@ -333,9 +328,8 @@ void CustomerScreen::leaveStaffMode() {
 }
 
 void CustomerScreen::chooseLanguage(int index) {
-    const QList<AppLocale> locales = LocaleProvider::supportedLocales();
-    if (index >= 0 && index < locales.size())
-        scope_.locale().setLocale(locales[index]);
+    if (index >= 0 && index < uiLanguages().size())
+        scope_.locale().setLocale(uiLanguages()[index].locale);
 }
 
 } // namespace talvorin

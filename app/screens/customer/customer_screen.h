@@ -59,9 +59,6 @@ public:
     explicit CustomerScreen(AppScope& scope, QWidget* parent = nullptr);
     ~CustomerScreen() override;
 
-    /// The five UI languages as the language menus list them.
-    static QStringList languageMenuEntries();
-
     const CustomerScreenState& state() const { return state_; }
 
     /// Puts one portion of `item` into the cart after the checks at the

@@ -6,18 +6,20 @@
 #include "generated/app_localizations.h"
 #include "models/money.h"
 #include "platform/clock.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_app_bar.h"
 #include "screens/customer/customer_drawer.h"
 #include "screens/customer/customer_screen_texts.h"
-#include "screens/customer/customer_widgets.h"
 #include "screens/customer/menu_item_card_model.h"
 #include "screens/customer/menu_page.h"
 #include "screens/customer/reservation_widgets.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
+#include "widgets/filled_button.h"
+#include "widgets/long_press_area.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -86,7 +88,7 @@ void CustomerScreen::buildFrame() {
     column->setSpacing(0);
 
     // ---- app bar and tabs ----
-    appBar_ = new CustomerAppBar(languageMenuEntries(), this);
+    appBar_ = new CustomerAppBar(this);
     connect(appBar_, &CustomerAppBar::menuClicked, this, &CustomerScreen::openDrawer);
     connect(appBar_, &CustomerAppBar::openNowClicked, this, &CustomerScreen::openStoreInfo);
     connect(appBar_, &CustomerAppBar::titleLongPressed, this, &CustomerScreen::showStaffPinDialog);
@@ -96,7 +98,8 @@ void CustomerScreen::buildFrame() {
     connect(appBar_, &CustomerAppBar::exportPdfClicked, this, &CustomerScreen::openMenuPdfDialog);
     connect(appBar_, &CustomerAppBar::addMenuItemClicked, this,
             [this] { openMenuEditor(std::nullopt); });
-    connect(appBar_, &CustomerAppBar::languageChosen, this, &CustomerScreen::chooseLanguage);
+    connect(appBar_, &CustomerAppBar::languageChosen, this,
+            [this](const AppLocale& locale) { scope_.locale().setLocale(locale); });
     column->addWidget(appBar_);
 
     tabStrip_ = new QWidget(this);
@@ -498,7 +501,8 @@ void CustomerScreen::refreshDrawer(const AppLocalizations& l10n) {
     m.exportMenuPdf = l10n.exportMenuPdf();
     m.storeInfo = l10n.storeInfo();
     m.language = l10n.language();
-    m.languageNames = languageMenuEntries();
+    for (const UiLanguage& language : uiLanguages())
+        m.languageNames.append(language.name);
     m.currentLanguage = int(LocaleProvider::supportedLocales().indexOf(scope_.locale().locale()));
     drawer_->setModel(m);
 }

@@ -1,9 +1,12 @@
 #include "screens/customer/menu_item_card.h"
 
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_widgets.h"
 #include "widgets/app_network_image.h"
+#include "widgets/elided_text.h"
+#include "widgets/filled_button.h"
+#include "widgets/text_chip.h"
 
 #include <QGraphicsEffect>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "screens/customer/menu_page.h"
 
+#include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_widgets.h"
 #include "screens/customer/menu_item_card.h"
 
 #include <QLabel>

@@ -9,7 +9,6 @@
 #include "platform/ui/time_picker_dialog.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_ordering.h"
-#include "screens/customer/customer_widgets.h"
 #include "screens/customer/reservation_widgets.h"
 #include "services/timezone_helper.h"
 

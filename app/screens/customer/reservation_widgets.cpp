@@ -6,7 +6,6 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_ordering.h"
-#include "screens/customer/customer_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

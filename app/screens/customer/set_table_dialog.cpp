@@ -6,7 +6,6 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_widgets.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>

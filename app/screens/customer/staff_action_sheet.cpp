@@ -6,7 +6,6 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_widgets.h"
 #include "services/socket_service.h"
 #include "widgets/list_entry_button.h"
 

@@ -4,7 +4,6 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_widgets.h"
+#include "widgets/elided_text.h"
 
 #include <QFontMetricsF>
 #include <QHash>

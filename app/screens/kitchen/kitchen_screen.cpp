@@ -10,17 +10,15 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/typography.h"
-#include "screens/customer/customer_screen.h"
-#include "screens/customer/customer_widgets.h"
 #include "screens/kitchen/kitchen_bars.h"
 #include "screens/kitchen/kitchen_card_view.h"
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
+#include "widgets/language_menu.h"
 #include "widgets/service_call_banner.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -149,19 +147,10 @@ void KitchenScreen::buildAppBar() {
                                       [this] { socket().toggleAudio(!socket().isAudioEnabled()); });
     language_ = appBar_->addAction(ui::Icon::Language, QString(),
                                    QStringLiteral("kitchen_language_button"));
-    language_->setPopupMode(QToolButton::InstantPopup);
-    language_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(language_);
+    auto* menu = new LanguageMenu(language_);
     menu->setObjectName(QStringLiteral("kitchen_language_menu"));
-    const QStringList names = CustomerScreen::languageMenuEntries();
-    for (int i = 0; i < int(names.size()); ++i) {
-        menu->addAction(names[i], this, [this, i] {
-            const QList<AppLocale> locales = LocaleProvider::supportedLocales();
-            if (i < locales.size())
-                scope_.locale().setLocale(locales[i]);
-        });
-    }
-    language_->setMenu(menu);
+    connect(menu, &LanguageMenu::languageChosen, this,
+            [this](const AppLocale& locale) { scope_.locale().setLocale(locale); });
 }
 
 void KitchenScreen::refreshAppBar() {
