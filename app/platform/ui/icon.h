@@ -80,9 +80,18 @@ public:
         Layers,         ///< stacked sheets
         PointOfSale,    ///< a screen on a stand above a till
         StaffBadge,     ///< a clipped badge with a head and a name line
+        // Serving tables
+        RadioUnchecked, ///< an empty circle
+        AddCircle,      ///< a plus in a circle
+        RemoveCircle,   ///< a minus in a circle
+        Undo,           ///< a curved arrow back
+        SwapHoriz,      ///< two arrows, one each way
+        Seat,           ///< a chair
+        People,         ///< two heads and shoulders
+        Devices,        ///< a monitor and a phone
     };
     /// The last kind: a new kind goes before it or becomes it.
-    static constexpr Kind lastKind = StaffBadge;
+    static constexpr Kind lastKind = Devices;
 
     /// The icon in `color` at every size it is asked for; disabled, it is
     /// drawn at 38 % opacity.

@@ -520,6 +520,51 @@ void drawIcon(QPainter& p, Icon::Kind kind, const QColor& color) {
         p.drawRoundedRect(QRectF(8, 14.5, 8, 2.5), 1, 1);
         break;
     }
+    case Icon::RadioUnchecked:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        break;
+    case Icon::AddCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 7.5), QPointF(12, 16.5));
+        p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
+        break;
+    case Icon::RemoveCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
+        break;
+    case Icon::Undo: {
+        QPainterPath arc;
+        arc.moveTo(5, 10);
+        arc.lineTo(14, 10);
+        arc.cubicTo(QPointF(22, 10), QPointF(22, 20), QPointF(14, 20));
+        arc.lineTo(9, 20);
+        p.drawPath(arc);
+        p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(5, 10), QPointF(9, 14)}));
+        break;
+    }
+    case Icon::SwapHoriz:
+        p.drawLine(QPointF(4, 8), QPointF(19, 8));
+        p.drawPolyline(QPolygonF({QPointF(15, 4), QPointF(19, 8), QPointF(15, 12)}));
+        p.drawLine(QPointF(5, 16), QPointF(20, 16));
+        p.drawPolyline(QPolygonF({QPointF(9, 12), QPointF(5, 16), QPointF(9, 20)}));
+        break;
+    case Icon::Seat:
+        p.drawRoundedRect(QRectF(7, 3.5, 10, 9), 2, 2);
+        p.drawLine(QPointF(5, 13), QPointF(19, 13));
+        p.drawLine(QPointF(7, 13), QPointF(7, 20.5));
+        p.drawLine(QPointF(17, 13), QPointF(17, 20.5));
+        break;
+    case Icon::People:
+        p.drawEllipse(QPointF(9, 8), 3, 3);
+        p.drawArc(QRectF(3, 14, 12, 10), 0, 180 * 16);
+        p.drawEllipse(QPointF(16.5, 8.5), 2.5, 2.5);
+        p.drawArc(QRectF(13, 14.5, 9, 8), 0, 180 * 16);
+        break;
+    case Icon::Devices:
+        p.drawRoundedRect(QRectF(2.5, 4.5, 14, 10), 1.5, 1.5);
+        p.drawLine(QPointF(6, 18.5), QPointF(12, 18.5));
+        p.drawRoundedRect(QRectF(17, 9, 5, 11), 1.5, 1.5);
+        break;
     }
 }
 
