@@ -3,7 +3,7 @@
 /*
  * Store-server peer for the terminal's integration tests.
  *
- *   node server.js --port N [--host 127.0.0.1] [--demo] [--state FILE]
+ *   node server.js --port N [--host 127.0.0.1] [--demo] [--state FILE] [--order-log FILE]
  *                  [--ping-interval MS] [--ping-timeout MS]
  *                  [--tls-cert PEM --tls-key PEM]
  *
@@ -21,6 +21,12 @@
  *                              answers {"success":true,"id","imageUrl"}
  *
  * With --tls-cert and --tls-key it serves https and wss instead.
+ *
+ * With --order-log FILE every order that "place_order" or "append_to_order"
+ * makes or changes is appended to FILE as a line {"order": {...}} and flushed
+ * to the disk before the store confirms it; at start the last version of
+ * each order in FILE joins the store's orders. Such a store may be killed at
+ * any moment without losing an order it confirmed (the soak tests do).
  *
  * When it listens it prints the line `LISTENING <port>` on stdout.
  *
@@ -120,7 +126,7 @@ const { Peer } = require('./lib/peer');
 const { Control } = require('./lib/control');
 
 function parseArgs(argv) {
-  const opts = { port: 0, host: '127.0.0.1', demo: false, state: path.join(__dirname, 'sample_store.json') };
+  const opts = { port: 0, host: '127.0.0.1', demo: false, state: path.join(__dirname, 'sample_store.json'), orderLog: null };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const value = () => {
@@ -131,6 +137,7 @@ function parseArgs(argv) {
     else if (a === '--host') opts.host = value();
     else if (a === '--demo') opts.demo = true;
     else if (a === '--state') opts.state = path.resolve(value());
+    else if (a === '--order-log') opts.orderLog = path.resolve(value());
     else if (a === '--ping-interval') opts.pingInterval = Number(value());
     else if (a === '--ping-timeout') opts.pingTimeout = Number(value());
     else if (a === '--tls-cert') opts.tlsCert = path.resolve(value());
@@ -159,7 +166,7 @@ async function main() {
   const log = (text) => process.stderr.write(`[peer] ${text}\n`);
   const peer = new Peer({
     host: opts.host, port: opts.port, store, demo: opts.demo,
-    pingInterval: opts.pingInterval, pingTimeout: opts.pingTimeout,
+    pingInterval: opts.pingInterval, pingTimeout: opts.pingTimeout, orderLog: opts.orderLog,
     tls: opts.tlsCert ? { cert: fs.readFileSync(opts.tlsCert), key: fs.readFileSync(opts.tlsKey) } : null,
     notify: (obj) => writeLine(JSON.stringify(obj)),
     log: opts.demo ? log : () => {},

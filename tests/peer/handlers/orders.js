@@ -15,8 +15,12 @@ function firstLineProblem(store, lines) {
   return null;
 }
 
-/** The placing terminal gets "order_confirmed"; every other one "order_received". */
+/**
+ * The placing terminal gets "order_confirmed"; every other one "order_received".
+ * A store with an order log has the order on disk first.
+ */
 function announce(ctx, order) {
+  ctx.peer.recordOrder(order);
   ctx.toSender('order_confirmed', order);
   ctx.toOthers('order_received', order);
 }

@@ -3,6 +3,7 @@
 // the connected clients, the log of every event they sent, and the plans
 // with which tests steer the answers.
 
+const fs = require('fs');
 const http = require('http');
 const https = require('https');
 const { Server } = require('socket.io');
@@ -43,6 +44,12 @@ class Peer {
     this.httpLog = [];
     this.httpSeq = 0;
     this.ackPlans = new Map(); // event -> [{ rawArgs | noReply, run }]
+    // With an order log every placed or extended order is written to that
+    // file (and flushed to the disk) before it is confirmed, and the orders
+    // in it are the store's when it starts: a store that can be killed at
+    // any moment and loses nothing it confirmed.
+    this.orderLog = options.orderLog || null;
+    if (this.orderLog) this.loadOrderLog();
     this.intercepts = new Map(); // event -> [{ reply: { event, rawArgs } | null }]
   }
 
@@ -220,6 +227,36 @@ class Peer {
       reply: (ack, payload) => ack && ack(payload),
       log: (text) => peer.log(text),
     };
+  }
+
+  // ---- the order log ---------------------------------------------------------
+
+  /** The orders of the log, each in its last written version, become the store's. */
+  loadOrderLog() {
+    if (!fs.existsSync(this.orderLog)) return;
+    const byId = new Map(this.store.orders.map((o) => [o.id, o]));
+    for (const line of fs.readFileSync(this.orderLog, 'utf8').split('\n')) {
+      if (!line.trim()) continue;
+      let record;
+      try {
+        record = JSON.parse(line);
+      } catch {
+        continue; // the last line, cut short by a kill
+      }
+      if (record && record.order && typeof record.order.id === 'string') byId.set(record.order.id, record.order);
+    }
+    this.store.replace({ orders: [...byId.values()] });
+  }
+
+  recordOrder(order) {
+    if (!this.orderLog) return;
+    const fd = fs.openSync(this.orderLog, 'a');
+    try {
+      fs.writeSync(fd, `${JSON.stringify({ order })}\n`);
+      fs.fsyncSync(fd);
+    } finally {
+      fs.closeSync(fd);
+    }
   }
 
   // ---- outgoing ------------------------------------------------------------
