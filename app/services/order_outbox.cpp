@@ -115,6 +115,10 @@ bool orderHoldsEntry(const Order& order, const OutboxEntry& entry) {
                linesHeld(entry.lineTimes, order.items);
     if (order.customerId && entry.customerId && *order.customerId != *entry.customerId)
         return false;
+    // Two terminals may write the same time; a store that does not send the
+    // customer id back is told apart by the table at least.
+    if (!order.customerId && order.tableId.trimmed() != entry.tableId)
+        return false;
     if (!entry.lineTimes.isEmpty())
         return linesHeld(entry.lineTimes, order.items);
     // Without lines only the order's own details tell it apart.

@@ -90,10 +90,10 @@ struct OutboxEntry {
 /// Whether `order`, as the store shows it, holds what `entry` sent. The
 /// terminal knows its own by what it wrote itself: appended lines by the
 /// extended order's id and the lines' creation times; a new order by the
-/// creation times of its lines and, when the store sends it back, the
-/// terminal's customer id; an order without lines (a seat-only reservation)
-/// by customer id, table, reservation time and seats. A store that keeps
-/// times only to the millisecond still matches.
+/// creation times of its lines and the terminal's customer id (where the
+/// store sends none back, the table instead); an order without lines (a
+/// seat-only reservation) by customer id, table, reservation time and seats.
+/// A store that keeps times only to the millisecond still matches.
 bool orderHoldsEntry(const Order& order, const OutboxEntry& entry);
 
 /// The entries in the order they were handed over, and their file.

@@ -21,8 +21,10 @@ QString firstArgumentText(const SocketIoClient::Json& args) {
 
 void SocketService::onConnect() {
     debugLine(QStringLiteral("Connected to socket server"));
-    resendAfterConnection(false);
+    // The outbox holds back first: a listener of the role handshake below
+    // may place an order, which must wait for the settling.
     outboxConnected();
+    resendAfterConnection(false);
 }
 
 void SocketService::onReconnect(const Json& args) {

@@ -218,6 +218,16 @@ private:
         return p.waitForStarted(10000);
     }
 
+    /// The customer id a terminal keeps in its preferences.
+    std::string terminalCustomerId(int i) const {
+        QFile f(QDir(o_.workDir).filePath(QStringLiteral("terminal%1/prefs.json").arg(i + 1)));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = f.readAll();
+        const Json prefs = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        return prefs.is_object() ? prefs.value("customer_id", std::string()) : std::string();
+    }
+
     void problem(const QString& text) {
         if (result_.problems.size() < 20)
             result_.problems.append(text);
@@ -232,13 +242,22 @@ private:
             const std::string id = record["order"]["id"].get<std::string>();
             orders[id] = std::move(record["order"]);
         }
-        std::map<std::string, int> atStore; // line creation time -> lines
-        for (const auto& [id, order] : orders)
+        // Lines by the terminal that placed their order (each terminal adds
+        // only to its own orders) and their creation time: two terminals
+        // may well write the same time.
+        std::map<std::string, int> atStore;
+        for (const auto& [id, order] : orders) {
+            const Json customer = order.value("customerId", Json());
+            if (!customer.is_string())
+                continue;
             for (const Json& line : order.value("items", Json::array()))
                 if (line.value("createdAt", Json()).is_string())
-                    ++atStore[line["createdAt"].get<std::string>()];
+                    ++atStore[customer.get<std::string>() + " " +
+                              line["createdAt"].get<std::string>()];
+        }
 
         for (int i = 0; i < o_.terminals; ++i) {
+            const std::string customerId = terminalCustomerId(i);
             struct Entry {
                 std::string event;
                 std::vector<std::string> times;
@@ -278,7 +297,7 @@ private:
                 result_.unsettled += e.outcome.empty();
                 int fewest = std::numeric_limits<int>::max(), most = 0;
                 for (const std::string& time : e.times) {
-                    const auto it = atStore.find(time);
+                    const auto it = atStore.find(customerId + " " + time);
                     const int n = it == atStore.end() ? 0 : it->second;
                     fewest = std::min(fewest, n);
                     most = std::max(most, n);

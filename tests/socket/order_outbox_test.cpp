@@ -89,6 +89,8 @@ TEST(OrderOutboxMatching, AnOrderIsKnownByWhatTheTerminalWroteItself) {
         DateTime::tryParse("2026-03-01T12:00:00.001")->toUtc().toIso8601String();
     Json otherMillisecond = asPlaced;
     otherMillisecond["items"][0]["createdAt"] = "2026-03-01T12:00:00.002";
+    Json noIdOtherTable = noCustomerId;
+    noIdOtherTable["tableId"] = "4";
     Json moved = asPlaced;
     moved["tableId"] = "8"; // transferred before it was shown back
     const Json asReserved = test::storeOrderFor(reservation, "R-1");
@@ -112,6 +114,8 @@ TEST(OrderOutboxMatching, AnOrderIsKnownByWhatTheTerminalWroteItself) {
         {"placed: its lines by their times", placed, "place_order", asPlaced, true},
         {"placed: another terminal's order", placed, "place_order", otherTerminal, false},
         {"placed: a store that sends no customer id", placed, "place_order", noCustomerId, true},
+        {"placed: no customer id and another table", placed, "place_order", noIdOtherTable,
+         false},
         {"placed: a line missing", placed, "place_order", oneLineShort, false},
         {"placed: a store that keeps milliseconds", placed, "place_order", millisecondsOnly, true},
         {"placed: another millisecond", placed, "place_order", otherMillisecond, false},
