@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the records with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for a bounded time.
+# Builds the libFuzzer targets (the records' readers, the Socket.IO packet
+# codec) with clang (AddressSanitizer and UndefinedBehaviorSanitizer) in
+# build-fuzz/ and runs each for a bounded time.
 # Exits non-zero on any crash, hang, leak, sanitizer report or broken round
 # trip; the input that caused it is kept under build-fuzz/artifacts/. A step
 # that cannot start (no clang, a failed build, a target that runs no input)
@@ -38,8 +39,9 @@ if ! cmake --build "$build" --parallel; then
   exit 1
 fi
 
-# The committed seeds stay as they are; new finds go to a working corpus.
-mkdir -p "$build/corpus" "$build/artifacts"
+# The committed seeds stay as they are; new finds go to a working corpus of
+# each target.
+mkdir -p "$build/artifacts"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # A device zone with daylight-saving time, so that skipped and repeated local
@@ -48,7 +50,11 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TZ="${FUZZ_TZ:-America/New_York}"
 
 status=0
-for target in record_readers_fuzz; do
+# target:committed seeds (under fuzz/)
+for entry in record_readers_fuzz:corpus socket_io_packet_fuzz:corpus_socket_io; do
+  target=${entry%%:*}
+  seeds="$here/fuzz/${entry#*:}"
+  mkdir -p "$build/corpus-$target"
   echo "fuzz: running $target for ${seconds}s"
   if [ ! -x "$build/$target" ]; then
     echo "fuzz: $target was not built" >&2
@@ -57,7 +63,7 @@ for target in record_readers_fuzz; do
   fi
   if ! "$build/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
-        "$build/corpus" "$here/fuzz/corpus" 2>"$build/$target.log"; then
+        "$build/corpus-$target" "$seeds" 2>"$build/$target.log"; then
     echo "fuzz: $target FAILED; last lines of $build/$target.log:" >&2
     tail -n 60 "$build/$target.log" >&2
     status=1

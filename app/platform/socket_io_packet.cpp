@@ -160,6 +160,9 @@ std::optional<Packet> decode(const QByteArray& s) {
             return std::nullopt;
         break;
     case PacketType::Disconnect:
+        // Nothing may follow: a payload here could be read back as an id.
+        if (p.hasData)
+            return std::nullopt;
         break;
     }
     return p;

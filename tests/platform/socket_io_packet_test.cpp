@@ -82,6 +82,9 @@ TEST(SocketIoPacket, RejectsMalformedPackets) {
         "3[]",                     // ack without id
         "5-[\"a\"]",   "5x-[\"a\"]", "51000-[\"a\"]", // bad attachment counts
         "21234567890123456[\"a\"]", // id beyond any counter
+        "1\t1",       "1{}",      // a disconnect carries nothing (else "1\t1" would
+                                   // come back from the encoder as id 1)
+        "0 7",         "3 4",      // payloads of the wrong kind
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
