@@ -167,6 +167,39 @@ TEST_F(CashierPeerTest, APaidPickUpIsCompletedAtTheStoreAndLeavesTheBoard) {
                                       {"operator", "Yui"}}));
 }
 
+TEST_F(CashierPeerTest, TheStoresOrderPrintsOnTheLocalPrinterByteForByteAsPreviewed) {
+    QDir().mkpath(deviceRoot + QStringLiteral("/usb"));
+    const QString device = deviceRoot + QStringLiteral("/usb/lp0");
+    QFile file(device);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    scope->printing().getDevices();
+    ASSERT_FALSE(scope->printing().connect(device));
+
+    // The sample store's order for table 5 is in Traditional Chinese.
+    const std::optional<QString> id =
+        waitForOrder([](const Order& o) { return o.scriptCode == QStringLiteral("Hant"); });
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownOnLiveBoard(*id); }, kWaitMs));
+    click(QStringLiteral("cashier_print_receipt_") + *id);
+    auto* preview = find<cashier::ReceiptPrintPreviewDialog>("receipt_preview_content");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->state().isLoading(); }, kWaitMs));
+    EXPECT_EQ(preview->state().language(), (cashier::PrintLanguage{"zh", QString("Hant")}));
+    ASSERT_EQ(preview->state().images().size(), 1);
+    const QByteArray expected = printedBytesOf(preview->state().images()[0]);
+    click("receipt_preview_print");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile printed(device);
+            return printed.open(QIODevice::ReadOnly) && printed.size() >= expected.size();
+        },
+        kWaitMs));
+    QFile printed(device);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed.readAll(), expected) << "what was previewed, operator and all";
+}
+
 TEST_F(CashierPeerTest, WithoutAPrinterTheBillPrintsOnTheOtherTerminalsPrinterNode) {
     // The node: a printer under its own device folder, remembered from an
     // earlier start, so it connects at once and registers.

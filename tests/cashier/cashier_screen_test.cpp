@@ -69,6 +69,10 @@ TEST_F(CashierFrameTest, ThePageShowsTheOperatorTheTabsAndTheControlsOfTheRole) 
         EXPECT_EQ(shown("cashier_pdf_button") != nullptr, r.exports) << r.role;
     }
     shoot("frame_page");
+    socket->joinRole("cashier");
+    settle();
+    click("cashier_pdf_button");
+    EXPECT_TRUE(overlayOpen("menu_pdf_dialog")) << "the menu export's dialog";
 }
 
 TEST_F(CashierFrameTest, EmbeddedTheStripCarriesFixedChineseTabsAndTheKitchenSwitchOnly) {

@@ -20,6 +20,7 @@
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
+#include "widgets/menu_pdf_service.h"
 #include "widgets/service_call_banner.h"
 #include "widgets/smart_print_helper.h"
 
@@ -167,8 +168,11 @@ void CashierScreen::buildAppBar() {
                                       QStringLiteral("cashier_sound_button"),
                                       [this] { socket().toggleAudio(!socket().isAudioEnabled()); });
     pdfButton_ = appBar_->addAction(ui::Icon::icon(ui::Icon::Pdf, white), QString(),
-                                    QStringLiteral("cashier_pdf_button"),
-                                    [this] { openPlaceholder(scope_.l10n().exportMenuPdf()); });
+                                    QStringLiteral("cashier_pdf_button"), [this] {
+                                        MenuPdfService::showPdfOptionsDialog(
+                                            this, scope_, scope_.locale().locale().languageCode,
+                                            socket().menu(), MenuPdfService::storeNameOf(socket()));
+                                    });
     language_ = appBar_->addAction(ui::Icon::icon(ui::Icon::Language, white), QString(),
                                    QStringLiteral("cashier_language_button"));
     buildLanguageMenu(language_);
@@ -185,8 +189,11 @@ void CashierScreen::buildLanguageMenu(QToolButton* button) {
                 scope_.locale().setLocale(locales[i]);
         });
     }
+    // The menu opens under the button, its right edge on the button's, so
+    // that it stays inside the window at the bar's right end.
     connect(button, &QToolButton::clicked, menu, [button, menu] {
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        const int x = button->width() - menu->sizeHint().width();
+        menu->popup(button->mapToGlobal(QPoint(x, button->height())));
     });
 }
 

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -98,7 +99,8 @@ ReceiptPrintPreviewDialog::ReceiptPrintPreviewDialog(AppScope& scope, Order orde
     setObjectName(QStringLiteral("receipt_preview_content"));
     const AppLocalizations& l10n = scope.l10n();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Room on the right for the dialog's scroll bar, which long bills bring.
+    column->setContentsMargins(0, 0, style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
     column->setSpacing(12);
 
     auto* titleRow = new QHBoxLayout;
