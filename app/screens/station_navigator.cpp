@@ -6,6 +6,7 @@
 #include "platform/ui/page_stack.h"
 #include "platform/ui/style_roles.h"
 #include "screens/cashier/cashier_screen.h"
+#include "screens/admin/edit_menu_screen.h"
 #include "screens/cashier/order_history_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
 #include "services/socket_service.h"
@@ -128,6 +129,18 @@ bool openOrderHistory(QWidget* from, AppScope& scope, const std::optional<QStrin
         else
             onClosed(std::nullopt);
     });
+}
+
+bool openMenuEditor(QWidget* from, AppScope& scope, const std::optional<MenuItem>& item,
+                    std::function<void()> onClosed) {
+    ui::PageStack* stack = ui::PageStack::of(from);
+    if (!stack)
+        return false;
+    return stack->push(new EditMenuScreen(scope, item),
+                       [onClosed = std::move(onClosed)](const QVariant&) {
+                           if (onClosed)
+                               onClosed();
+                       });
 }
 
 } // namespace talvorin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/menu_item.h"
 #include "platform/date_time.h"
 
 #include <QString>
@@ -52,5 +53,13 @@ bool openStation(QWidget* from, AppScope& scope, Station station,
 bool openOrderHistory(QWidget* from, AppScope& scope, const std::optional<QString>& tableId,
                       const std::optional<DateTime>& reservationContext,
                       std::function<void(const std::optional<DateTime>& chosen)> onClosed = {});
+
+/// Pushes the menu item editor (the administration's EditMenuScreen) onto
+/// the page stack of `from`, for `item` or, without one, for a new dish.
+/// `onClosed` runs once when the editor leaves the stack, saved or not.
+/// Returns false, opening nothing and not calling `onClosed`, when `from`
+/// has no page stack.
+bool openMenuEditor(QWidget* from, AppScope& scope, const std::optional<MenuItem>& item,
+                    std::function<void()> onClosed = {});
 
 } // namespace talvorin

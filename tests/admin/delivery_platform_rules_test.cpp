@@ -141,7 +141,8 @@ TEST(PlatformRows, TheMainNameIsChineseThenJapaneseThenEnglish) {
     } cases[] = {
         {{{"zh-Hant", "煎餃"}, {"zh", "煎饺"}, {"ja", "焼き餃子"}}, "煎餃", "焼き餃子"},
         {{{"zh", "煎饺"}, {"ja", "煎饺"}}, "煎饺", ""},
-        {{{"zh-Hant", ""}, {"zh", "煎饺"}, {"en", "Gyoza"}}, "Gyoza", ""},
+        {{{"zh-Hant", ""}, {"zh", "煎饺"}, {"ja", "焼き餃子"}}, "煎饺", "焼き餃子"},
+        {{{"zh-Hant", ""}, {"zh", ""}, {"en", "Gyoza"}}, "Gyoza", ""},
         {{{"ja", "餃子"}}, "餃子", "餃子"},
         {{{"en", "Gyoza"}}, "Gyoza", ""},
         {{}, "", ""},

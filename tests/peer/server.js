@@ -113,6 +113,9 @@
  *                                          "query","status","bodyLength"}]}
  *   uploads                                -> {"uploads":[{"id","fileName",
  *                                          "contentType","length","via","data"}]}
+ *   refuseUploads {"count"}                the next "count" picture uploads (by
+ *                                          socket or HTTP) are refused and
+ *                                          not stored
  *   quit                                   reply, then exit
  *
  * End of stdin ends the process, so a peer never outlives its test; with

@@ -469,4 +469,8 @@ Json StorePeer::uploads() {
     return reply.is_object() ? reply.value("uploads", Json::array()) : Json(nullptr);
 }
 
+void StorePeer::refuseUploads(int count) {
+    request("refuseUploads", Json{{"count", count}});
+}
+
 } // namespace talvorin::test

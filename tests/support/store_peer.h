@@ -187,6 +187,11 @@ public:
     std::vector<PeerHttpRequest> httpRequests(bool clear = false);
     /** [{"id", "fileName", "contentType", "length", "via", "data" (base64)}] */
     Json uploads();
+    /**
+     * The next `count` picture uploads are refused, whichever way they come
+     * ("upload_image" answers success false, the HTTP route 422).
+     */
+    void refuseUploads(int count);
 
     // ---- low level ---------------------------------------------------------
 

@@ -33,12 +33,15 @@ public:
         Search,
         Refresh,
         Print,
-        Exit, ///< a door with an arrow
-        Play, ///< a triangle pointing right
-        UnfoldMore, ///< a chevron up over a chevron down
-        Tune,       ///< three sliders
-        DoneAll,    ///< two ticks
-        Bolt,       ///< a lightning bolt
+        Exit,        ///< a door with an arrow
+        Play,        ///< a triangle pointing right
+        UnfoldMore,  ///< a chevron up over a chevron down
+        Tune,        ///< three sliders
+        DoneAll,     ///< two ticks
+        Bolt,        ///< a lightning bolt
+        Save,        ///< a floppy disk
+        Settings,    ///< a cog
+        CloudUpload, ///< a cloud with an arrow up
         // Notices
         Info,
         Warning,
@@ -73,9 +76,13 @@ public:
         TakeawayBag, ///< a carrier bag
         Tag,         ///< a price tag
         Store,       ///< a shop front
+        Delivery,    ///< a rider's scooter with a delivery box
+        Rocket,      ///< a rocket
         // Papers, devices and people
         History,        ///< a receipt
         Pdf,            ///< a document marked PDF
+        Image,          ///< a picture with a mountain and a sun
+        PhotoLibrary,   ///< a stack of pictures
         PendingActions, ///< a clipboard with dots
         Layers,         ///< stacked sheets
         PointOfSale,    ///< a screen on a stand above a till

@@ -507,6 +507,74 @@ void drawIcon(QPainter& p, Icon::Kind kind, const QColor& color) {
         p.drawRoundedRect(QRectF(11.5, 8.5, 10, 7), 3.5, 3.5);
         p.drawLine(QPointF(4, 4), QPointF(20, 20));
         break;
+    case Icon::Save:
+        p.drawPolygon(QPolygonF({QPointF(4, 4), QPointF(16.5, 4), QPointF(20, 7.5), QPointF(20, 20),
+                                 QPointF(4, 20)}));
+        p.drawRect(QRectF(8, 4, 7, 4.5));
+        p.drawEllipse(QPointF(12, 14.5), 2.5, 2.5);
+        break;
+    case Icon::Settings: {
+        // A cog: eight teeth around a ring, a hole in the middle.
+        p.drawEllipse(QPointF(12, 12), 6, 6);
+        p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+        QPen tooth(color, 3.0, Qt::SolidLine, Qt::FlatCap);
+        p.setPen(tooth);
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(12, 12);
+            p.rotate(45.0 * i);
+            p.drawLine(QPointF(0, -6.5), QPointF(0, -9.5));
+            p.restore();
+        }
+        break;
+    }
+    case Icon::CloudUpload: {
+        // The outline of three bumps on a flat base, an arrow up inside.
+        QPainterPath left, top, right, base;
+        left.addEllipse(QRectF(2.5, 10, 8, 8));
+        top.addEllipse(QRectF(6.5, 4, 11, 11));
+        right.addEllipse(QRectF(13.5, 9, 8, 9));
+        base.addRect(QRectF(6.5, 12, 11, 6));
+        p.drawPath(left.united(top).united(right).united(base));
+        p.drawLine(QPointF(12, 16), QPointF(12, 9.5));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 12), QPointF(12, 9.5), QPointF(14.5, 12)}));
+        break;
+    }
+    case Icon::Image:
+        p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(5.5, 16.5), QPointF(10, 11), QPointF(13.5, 15),
+                                  QPointF(15.5, 13), QPointF(18.5, 16.5)}));
+        p.drawEllipse(QPointF(16, 9), 1.5, 1.5);
+        break;
+    case Icon::PhotoLibrary:
+        p.drawRoundedRect(QRectF(7, 3, 14, 14), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(3, 21), QPointF(17, 21)}));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 14.5), QPointF(12.5, 10.5), QPointF(15, 13),
+                                  QPointF(16.5, 11.5), QPointF(18.5, 14.5)}));
+        p.drawEllipse(QPointF(16.5, 7), 1.2, 1.2);
+        break;
+    case Icon::Delivery:
+        // A rider's scooter with a delivery box behind the seat.
+        p.drawEllipse(QPointF(6, 17), 2.5, 2.5);
+        p.drawEllipse(QPointF(18, 17), 2.5, 2.5);
+        p.drawPolyline(QPolygonF({QPointF(8.5, 17), QPointF(14, 17), QPointF(15.5, 9),
+                                  QPointF(18.5, 9)}));
+        p.drawLine(QPointF(15.5, 11), QPointF(18, 14.5));
+        p.drawRect(QRectF(3, 8, 7, 5.5));
+        break;
+    case Icon::Rocket: {
+        QPainterPath body;
+        body.moveTo(12, 2.5);
+        body.quadTo(17, 6.5, 15.5, 15);
+        body.lineTo(8.5, 15);
+        body.quadTo(7, 6.5, 12, 2.5);
+        p.drawPath(body);
+        p.drawEllipse(QPointF(12, 8.5), 1.5, 1.5);
+        p.drawPolyline(QPolygonF({QPointF(8.3, 11), QPointF(5, 15.5), QPointF(8.5, 17)}));
+        p.drawPolyline(QPolygonF({QPointF(15.7, 11), QPointF(19, 15.5), QPointF(15.5, 17)}));
+        p.drawPolyline(QPolygonF({QPointF(10.5, 17.5), QPointF(12, 21), QPointF(13.5, 17.5)}));
+        break;
+    }
     case Icon::StaffBadge: {
         p.setPen(Qt::NoPen);
         QPainterPath card;

@@ -140,10 +140,20 @@ QList<ListingChange> batchListing(const QList<MenuItem>& items, const QString& k
     return changes;
 }
 
+namespace {
+
+/// The Chinese name of a row: "zh-Hant", else "zh". An empty "zh-Hant"
+/// counts as none: the menu editor writes every language, so a dish named
+/// in Simplified Chinese alone carries an empty Traditional name.
+QString chineseName(const MenuItem& item) {
+    const QString traditional = item.names.valueOr(QStringLiteral("zh-Hant"));
+    return traditional.isEmpty() ? item.names.valueOr(QStringLiteral("zh")) : traditional;
+}
+
+} // namespace
+
 QString rowMainName(const MenuItem& item) {
-    QString name = item.names.contains(QStringLiteral("zh-Hant"))
-                       ? item.names.valueOr(QStringLiteral("zh-Hant"))
-                       : item.names.valueOr(QStringLiteral("zh"));
+    QString name = chineseName(item);
     if (name.isEmpty())
         name = item.names.valueOr(QStringLiteral("ja"));
     if (name.isEmpty())
@@ -153,9 +163,7 @@ QString rowMainName(const MenuItem& item) {
 
 QString rowSecondName(const MenuItem& item) {
     const QString japanese = item.names.valueOr(QStringLiteral("ja"));
-    const QString chinese = item.names.contains(QStringLiteral("zh-Hant"))
-                                ? item.names.valueOr(QStringLiteral("zh-Hant"))
-                                : item.names.valueOr(QStringLiteral("zh"));
+    const QString chinese = chineseName(item);
     return !japanese.isEmpty() && japanese != chinese ? japanese : QString();
 }
 

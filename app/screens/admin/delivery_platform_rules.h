@@ -84,8 +84,8 @@ struct ListingChange {
 /// items already so are left out.
 QList<ListingChange> batchListing(const QList<MenuItem>& items, const QString& key, bool listed);
 
-/// The row's main name: "zh-Hant", else (when that key is missing) "zh",
-/// else empty; when that is empty, "ja", else "en". The second, grey line:
+/// The row's main name: "zh-Hant", else (when that is missing or empty)
+/// "zh"; when that is empty, "ja", else "en". The second, grey line:
 /// the "ja" name when it is not empty and differs from the main name
 /// worked out without Japanese (so a dish named only in Japanese shows it
 /// twice); else empty.

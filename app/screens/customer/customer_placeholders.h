@@ -11,9 +11,8 @@ class QWidget;
 namespace talvorin {
 
 // Stand-ins for the screens and dialogs the customer screen opens that are
-// built elsewhere and not there yet (the store information, the order
-// history, the menu item editor, the menu export, the cart sheet, the
-// reservation dialog, the staff PIN entry, the call-staff dialog): each
+// built elsewhere and not there yet (the store information, the menu
+// export): each
 // shows its title and a close button, so every path of the screen can be
 // walked.
 

@@ -309,11 +309,8 @@ void CustomerScreen::openOrderHistory(bool adoptReservation) {
 }
 
 void CustomerScreen::openMenuEditor(const std::optional<MenuItem>& item) {
-    const AppLocalizations& l10n = scope_.l10n();
-    const QString title =
-        item ? l10n.edit() + QLatin1Char(' ') + item->getName(scope_.locale().locale())
-             : l10n.addItem();
-    pushPlaceholderPage(this, QStringLiteral("edit_menu_screen"), title, l10n.close());
+    // The card follows once the store's next menu brings the saved dish.
+    talvorin::openMenuEditor(this, scope_, item);
 }
 
 void CustomerScreen::openMenuPdfDialog() {

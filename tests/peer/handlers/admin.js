@@ -54,6 +54,10 @@ module.exports = {
       ctx.reply(ack, { success: false, message: 'No image data' });
       return;
     }
+    if (ctx.peer.routes.takeRefusal()) {
+      ctx.reply(ack, { success: false, message: 'Upload refused' });
+      return;
+    }
     const imageUrl = ctx.peer.routes.storeUpload(payload.id, {
       fileName: typeof payload.fileName === 'string' ? payload.fileName : '',
       contentType: null,

@@ -202,6 +202,12 @@ class Control {
 
       uploads: () => ({ uploads: peer.routes.uploadList() }),
 
+      refuseUploads: (r) => {
+        need(Number.isInteger(r.count) && r.count >= 0, 'refuseUploads: "count" must be a whole number of 0 or more');
+        peer.routes.refuseUploads(r.count);
+        return {};
+      },
+
       quit: () => ({}),
     };
   }

@@ -38,6 +38,19 @@ class HttpRoutes {
     this.peer = peer;
     this.pictureCache = new Map();
     this.uploads = new Map(); // menu item id -> { fileName, contentType, data, via }
+    this.refusals = 0; // uploads still to refuse, over either way
+  }
+
+  /** The next `count` picture uploads, by socket or HTTP, are refused. */
+  refuseUploads(count) {
+    this.refusals = count;
+  }
+
+  /** Whether this upload is one to refuse (counting it). */
+  takeRefusal() {
+    if (this.refusals <= 0) return false;
+    this.refusals -= 1;
+    return true;
   }
 
   cached(key, make) {
@@ -127,6 +140,10 @@ class HttpRoutes {
       if (!id || !image || image.data.length === 0) {
         sendJson(res, 400, { success: false, message: 'Expected a multipart body with an "image" file' });
         return 400;
+      }
+      if (this.takeRefusal()) {
+        sendJson(res, 422, { success: false, message: 'Upload refused' });
+        return 422;
       }
       const imageUrl = this.storeUpload(id, {
         fileName: image.fileName, contentType: image.contentType, data: image.data, via: 'http',
