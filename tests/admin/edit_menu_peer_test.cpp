@@ -2,7 +2,8 @@
 // with a picture (the store keeps both and a second terminal's customer
 // screen shows the new card with the picture), renames a dish without
 // losing its discount price or its picture path, and a refused picture
-// keeps the page open with everything typed.
+// keeps the page open with everything typed; leaving the page sends
+// nothing.
 #include "admin_screen_fixture.h"
 #include "platform/ui/main_window_frame.h"
 #include "screens/admin/edit_menu_screen.h"
@@ -197,6 +198,26 @@ TEST_F(EditMenuPeerTest, ARefusedPictureKeepsThePageOpenWithEverythingTyped) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editorOpen(); }, kWaitMs));
     ASSERT_EQ(peer.uploads().size(), 1u);
     EXPECT_EQ(peer.uploads()[0]["id"], "906");
+}
+
+TEST_F(EditMenuPeerTest, LeavingThePageWithoutSavingSendsNothing) {
+    const MenuItem* karaage = held(QStringLiteral("101"));
+    ASSERT_NE(karaage, nullptr);
+    push(new EditMenuScreen(*scope, *karaage));
+    test::retype(line("edit_menu_name_en"), QStringLiteral("Changed my mind"));
+    plugins.files->nextPick = {test::writePicture(path("karaage.png"), {300, 200})};
+    click("edit_menu_select_image");
+    const std::int64_t before = lastSeq();
+    click("app_bar_back_button");
+    EXPECT_FALSE(editorOpen());
+    std::optional<bool> answered;
+    socket().triggerMenuExport(nullptr, [&](const Json&) { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }, kWaitMs))
+        << "a later command came back, so nothing before it is still on its way";
+    for (const test::PeerEvent& e : peer.events())
+        EXPECT_TRUE(e.seq <= before || e.event == "trigger_menu_export") << e.event;
+    EXPECT_TRUE(peer.uploads().empty());
+    EXPECT_EQ(held(QStringLiteral("101"))->names.valueOr("en"), "Fried Chicken Karaage");
 }
 
 } // namespace
