@@ -1,5 +1,5 @@
 // The terminal program: one window, the native plugins, the app library
-// loaded from data/app.so beside the program, and the event loop.
+// loaded from the folder data beside the program, and the event loop.
 
 #include "native_plugins_qt.h"
 
@@ -9,6 +9,11 @@
 #include <QWidget>
 
 #include <cstdio>
+
+// The app library's file name comes from the build (host/CMakeLists.txt).
+#ifndef TALVORIN_APP_LIBRARY
+#error "TALVORIN_APP_LIBRARY is not defined"
+#endif
 
 namespace {
 using AppMain = int (*)(QWidget*, talvorin::NativePluginRegistry*);
@@ -30,7 +35,8 @@ int main(int argc, char** argv) {
     window.move(10, 10);
 
     const QString libraryPath =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so"));
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral("data/") + QStringLiteral(TALVORIN_APP_LIBRARY));
     QLibrary library(libraryPath);
     auto appMain = reinterpret_cast<AppMain>(library.resolve("talvorin_app_main"));
     if (!appMain) {

@@ -92,8 +92,9 @@ struct PrintingHandlerSettings {
     static PrintingHandlerSettings fromEnvironment();
 };
 
-/// The one implementation, LinuxPrintingHandler, on every platform: a system
-/// without the device folders simply lists no printer.
+/// The platform's implementation (LinuxPrintingHandler on Linux, built from
+/// the platform's own sources): a system without the device folders simply
+/// lists no printer.
 std::unique_ptr<PrintingHandler> getPrintingHandler(PrintingHandler::ChangeCallback onChanged,
                                                     PreferenceStore& preferences,
                                                     PrintingHandlerSettings settings = {});

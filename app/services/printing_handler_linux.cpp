@@ -2,7 +2,7 @@
 
 #include "platform/escpos_encoder.h"
 #include "platform/preference_store.h"
-#include "services/printing_handler_io.h"
+#include "services/printing_handler_io_linux.h"
 // The one place where a service reaches up into the widgets: the printer
 // prints a bitmap, and that bitmap is the receipt widget laid out at the
 // paper's width and rendered off screen (captureReceipt). Nothing else of

@@ -1,5 +1,5 @@
 // Device files of the printer: listing, opening and non-blocking job writes.
-#include "services/printing_handler_io.h"
+#include "services/printing_handler_io_linux.h"
 
 #include <QFile>
 #include <QRegularExpression>
