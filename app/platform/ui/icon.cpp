@@ -34,6 +34,9 @@ public:
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
+        // A button squeezed to nothing asks for an empty picture.
+        if (size.isEmpty())
+            return QPixmap();
         QPixmap pm(size * scale);
         pm.setDevicePixelRatio(scale);
         pm.fill(Qt::transparent);
