@@ -9,6 +9,7 @@
 #include "screens/admin/edit_menu_screen.h"
 #include "screens/cashier/order_history_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
+#include "screens/waiter/server_screen.h"
 #include "services/socket_service.h"
 #include "widgets/service_call_banner.h"
 
@@ -57,7 +58,8 @@ QWidget* makeStation(AppScope& scope, Station station) {
     case Station::Cashier:
         return new CashierScreen(scope);
     case Station::Waiter:
-        return makeStationStandIn(scope, station, QStringLiteral("服务员"));
+        // The joined role is "server"; the station leaves it by its exit.
+        return new ServerScreen(scope);
     case Station::AllInOne:
         return makeStationStandIn(scope, station, l10n.allInOneWorkbench());
     }

@@ -259,10 +259,13 @@ TEST_F(StaffEntrancePeerTest, AStationEnteredAndClosedRejoinsTheCustomerRoleWith
         ASSERT_NE(top, screen);
         EXPECT_EQ(top->objectName(), QString::fromUtf8(c.page));
         // The kitchen display and the cashier station are left by their app
-        // bar's back button.
-        const bool built = top->inherits("talvorin::KitchenScreen") ||
-                           top->inherits("talvorin::CashierScreen");
-        click(built ? "app_bar_back_button" : "station_close");
+        // bar's back button, the waiter station by its exit.
+        const bool built =
+            top->inherits("talvorin::KitchenScreen") || top->inherits("talvorin::CashierScreen");
+        if (top->inherits("talvorin::ServerScreen"))
+            click("server_exit_button");
+        else
+            click(built ? "app_bar_back_button" : "station_close");
         EXPECT_EQ(frame->pageStack()->top(), screen);
         EXPECT_TRUE(waitForJoin("customer", "6"));
         EXPECT_TRUE(lastJoin()->args.at(0)["password"].is_null());
@@ -322,10 +325,15 @@ TEST_F(StaffEntrancePeerTest, AStationsBannerListsCallsNewestFirstAndDismissesOn
     EXPECT_EQ(banner, nullptr) << "no calls: no banner";
     // Two guests call, the second later than the first.
     peer.emitTo("all", "service_call",
-                {{"id", "k1"}, {"tableId", "3"}, {"customerName", ""}, {"reason", "🧾 Bill / Check"},
+                {{"id", "k1"},
+                 {"tableId", "3"},
+                 {"customerName", ""},
+                 {"reason", "🧾 Bill / Check"},
                  {"time", DateTime::local(2026, 3, 6, 9, 5).toIso8601String()}});
     peer.emitTo("all", "service_call",
-                {{"id", "k2"}, {"tableId", "T"}, {"customerName", "Tanaka"},
+                {{"id", "k2"},
+                 {"tableId", "T"},
+                 {"customerName", "Tanaka"},
                  {"reason", "🧹 Clear table / plates"},
                  {"time", DateTime::local(2026, 3, 6, 9, 7).toIso8601String()}});
     ASSERT_TRUE(QTest::qWaitFor(

@@ -3,6 +3,7 @@
 #include "screens/cashier/cashier_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
 #include "screens/station_navigator.h"
+#include "screens/waiter/server_screen.h"
 #include "support/screen_test.h"
 
 #include <QLabel>
@@ -68,6 +69,10 @@ TEST_F(StationNavigatorTest, AStationOpensOnTopAndReportsItsClosingOnce) {
             EXPECT_FALSE(cashier->embedded()) << "opened as a page of its own";
             EXPECT_EQ(closed, 0);
             click(top->findChild<QWidget*>(QStringLiteral("app_bar_back_button")));
+        } else if (qobject_cast<ServerScreen*>(top)) {
+            EXPECT_EQ(closed, 0);
+            click(top->findChild<QWidget*>(QStringLiteral("server_exit_button")));
+            EXPECT_EQ(socket->role(), "customer") << "the waiter station leaves its role";
         } else {
             auto* shown = top->findChild<QLabel*>(QStringLiteral("station_role"));
             ASSERT_NE(shown, nullptr);

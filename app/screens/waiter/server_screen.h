@@ -1,0 +1,196 @@
+#pragma once
+
+#include "models/menu_item.h"
+#include "models/order.h"
+#include "models/order_status.h"
+#include "screens/waiter/server_state.h"
+#include "screens/waiter/server_texts.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QLabel;
+
+namespace talvorin {
+
+class AppScope;
+class CoalescedCall;
+class SocketService;
+struct OrderDeliveryReport;
+namespace ui {
+class AppBar;
+}
+
+namespace waiter {
+class ServerDetailsPanel;
+class ServerTableList;
+class ServerTablePage;
+} // namespace waiter
+
+/// The waiter station, the screen of the "server" role: the tables of the
+/// restaurant, and per table its details panel with the pending cart, the
+/// open bill's lines and their serving actions, printing and checkout.
+///
+/// Configuration: `embedded` (the all-in-one workbench hosts the station:
+/// no app bar, no exit, fee and discount or sound test of its own, and no
+/// service-call banner).
+///
+/// State: ServerState, in memory only (lost when the station closes).
+/// updateState() is the one way to change it: it runs the change, asks for
+/// a refresh, then calls every state listener (in registration order, from
+/// a copy of the list, a throwing listener skipped) and the order screen's
+/// rebuild hook.
+///
+/// Refreshing: once per event-loop turn after any number of change
+/// notifications of the connection service or the locale, after its own
+/// changes, and every 10 seconds (elapsed times, served lines leaving). A
+/// refresh updates the widgets in place, so what the waiter is typing (the
+/// quick-add text, the platform id with its caret) and the scroll position
+/// survive every store event.
+///
+/// Sending a cart: only while the connection stands (else a red message and
+/// the cart stays). The portions that went out stay in the cart, marked as
+/// on their way, until the store shows the order back; a refusal leaves the
+/// cart as it was, and no answer in time is shown as "not confirmed yet"
+/// (the connection service keeps the order and settles it later). While a
+/// table's cart is on its way, its submit button sends nothing.
+///
+/// Object names: "server_screen"; the app bar's "server_exit_button",
+/// "server_fee_discount_button", "server_sound_test_button" and
+/// "server_operator_name"; the tables "server_table_<id>".
+class ServerScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ServerScreen(AppScope& scope, bool embedded = false, QWidget* parent = nullptr);
+    ~ServerScreen() override;
+
+    static constexpr int kRefreshIntervalMs = 10000;
+    /// From this width on the app bar shows text buttons and the staff name.
+    static constexpr int kWideAppBarWidth = 600;
+    /// From this width on the tables and the open table stand side by side.
+    static constexpr int kWideBodyWidth = 900;
+    static constexpr int kLineFailureSnackMs = 2000;
+    static constexpr int kAllLinesFailureSnackMs = 3000;
+
+    bool embedded() const { return embedded_; }
+    AppScope& scope() const { return scope_; }
+    SocketService& socket() const;
+
+    // ---- state -------------------------------------------------------------
+
+    const waiter::ServerState& state() const { return state_; }
+    /// Runs `change` on the state, then refreshes and tells the listeners.
+    void updateState(const std::function<void(waiter::ServerState&)>& change);
+    /// Registers `listener` for `owner` (one per owner; a second call
+    /// replaces nothing); it is dropped when `owner` is destroyed.
+    void addStateListener(QObject* owner, std::function<void()> listener);
+    void removeStateListener(QObject* owner);
+    /// The open table order screen's rebuild, called last after every state
+    /// change; an empty function clears it.
+    void setOrderScreenRebuildHook(std::function<void()> hook);
+
+    /// The station's text in the UI language.
+    QString t(waiter::Text key) const;
+
+    // ---- tables --------------------------------------------------------------
+
+    /// Selects the table and shows it.
+    void openTable(const QString& tableId);
+    /// The table on show, or none (narrow layout: the table list).
+    const std::optional<QString>& openedTable() const { return openedTable_; }
+    /// The table's bill (waiter::billOrder at now), or null.
+    const Order* billOf(const QString& tableId) const;
+
+    // ---- the cart --------------------------------------------------------------
+
+    /// Adds one portion of `item` to the table's cart, after the options
+    /// dialog when the dish has options (nothing when it is cancelled).
+    void addMenuItemToCart(const MenuItem& item, const QString& tableId);
+    /// Adds the dish that `typed` designates by code or name; a red
+    /// message when none does; nothing for an empty code.
+    void addQuickItemByCode(const QString& typed, const QString& tableId);
+    /// Sends the table's cart as a new order or as an addition to its bill.
+    void submitOrder(const QString& tableId);
+    /// Stores the guest count of a table and sends it to the table's bill.
+    void updateGuestCount(int count, const QString& tableId);
+
+    // ---- the bill ------------------------------------------------------------------
+
+    /// Marks one line served (ready) or takes the mark back (preparing); a
+    /// red message when the change does not hold.
+    void setLineStatus(const QString& orderId, const QString& lineId, OrderStatus status);
+    /// Marks every line of the order that is not served yet.
+    void markAllServed(const Order& order);
+    /// Checkout of an unpaid bill, the archive of a paid one.
+    void checkout(const Order& order);
+    /// Prints the bill through the print routing, with this station's page
+    /// as the context.
+    void handlePrintOrder(const Order& order, bool forceSelect = false,
+                          const std::optional<QString>& overrideLang = std::nullopt,
+                          const std::optional<QString>& overrideScript = std::nullopt);
+    /// The surcharge and discount dialog for a table.
+    void openAdjustmentDialog(const QString& tableId);
+
+    // ---- refreshing ------------------------------------------------------------------
+
+    /// Runs a waiting refresh now.
+    void refreshNow();
+    int refreshCount() const { return refreshCount_; }
+    QTimer* refreshTimer() const { return refreshTimer_; }
+    ui::AppBar* appBar() const { return appBar_; }
+    waiter::ServerDetailsPanel* detailsPanel() const;
+
+Q_SIGNALS:
+    /// After every refresh.
+    void refreshed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Listener {
+        QPointer<QObject> owner;
+        std::function<void()> callback;
+    };
+
+    void buildAppBar();
+    void layoutAppBar();
+    void requestRefresh();
+    void refresh();
+    void applyBodyLayout();
+    void exitStation();
+    void showSnack(const QString& text, int kind, int durationMs);
+    void onDelivery(const OrderDeliveryReport& report);
+    void notifyListeners();
+    QString storeZone() const;
+
+    AppScope& scope_;
+    const bool embedded_;
+    waiter::ServerState state_;
+    std::vector<Listener> listeners_;
+    std::function<void()> rebuildHook_;
+    std::optional<QString> openedTable_;
+
+    CoalescedCall* refresh_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    ui::AppBar* appBar_ = nullptr;
+    QToolButton* feeButton_ = nullptr;
+    QToolButton* soundButton_ = nullptr;
+    QLabel* operatorName_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QWidget* wideBody_ = nullptr;
+    waiter::ServerTableList* tableList_ = nullptr;
+    waiter::ServerTablePage* tablePage_ = nullptr;
+    bool wideLayout_ = true;
+    int refreshCount_ = 0;
+};
+
+} // namespace talvorin

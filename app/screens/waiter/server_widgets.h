@@ -1,0 +1,83 @@
+#pragma once
+
+// Small pieces the waiter station's panels are built of: tinted cards,
+// bordered status pills, labels in a colour, and a button that also takes a
+// press and hold.
+
+#include <QColor>
+#include <QFrame>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+namespace talvorin::waiter {
+
+/// A rounded card filled with one colour, with an optional border.
+class TintedCard : public QFrame {
+public:
+    explicit TintedCard(QWidget* parent = nullptr);
+    void setTint(const QColor& fill, const QColor& border = {}, int borderWidth = 0);
+    const QColor& fill() const { return fill_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_;
+    QColor border_;
+    int borderWidth_ = 0;
+};
+
+/// A small rounded tag: text in `ink`, on `fill`, with an optional border.
+class Pill : public QWidget {
+public:
+    explicit Pill(QWidget* parent = nullptr);
+    void set(const QString& text, const QColor& ink, const QColor& fill, const QColor& border = {},
+             bool italic = false);
+    QString text() const { return text_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QColor ink_;
+    QColor fill_;
+    QColor border_;
+    bool italic_ = false;
+};
+
+/// A label in the application's font at `pixelSize`, in `color`.
+QLabel* makeLabel(QWidget* parent, int pixelSize, bool bold = false,
+                  const QColor& color = QColor());
+/// Sets the text colour of a label (its palette; no style sheet).
+void setTextColor(QWidget* label, const QColor& color);
+/// Sets the label's text only when it differs (a label keeps its selection
+/// and layout otherwise).
+void setTextIfChanged(QLabel* label, const QString& text);
+
+/// A push button that tells a press and hold apart from a tap: a hold emits
+/// longPressed() once the platform's hold interval has passed and the
+/// release then emits no clicked().
+class HoldButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit HoldButton(const QString& text, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void longPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QTimer hold_;
+    bool held_ = false;
+};
+
+} // namespace talvorin::waiter
