@@ -20,6 +20,10 @@ using AppMain = int (*)(QWidget*, talvorin::NativePluginRegistry*);
 }
 
 int main(int argc, char** argv) {
+    // Asked to check the media backend (by this program, for its sounds).
+    if (qEnvironmentVariableIsSet(talvorin::host::kAudioProbeVariable))
+        return talvorin::host::runAudioProbe(argc, argv);
+
     QApplication app(argc, argv);
     // The app's preference folder is named after these.
     QApplication::setOrganizationName(QStringLiteral("Talvorin"));

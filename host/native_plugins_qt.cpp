@@ -14,16 +14,22 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #if TALVORIN_HOST_PRINTS_PDF
 #include <QPdfDocument>
 #endif
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace talvorin::host {
 namespace {
@@ -32,12 +38,104 @@ QString assetFolder() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets"));
 }
 
+// Whether the media backend can make a player at all. Where it lacks its
+// plugins, making a QMediaPlayer ends the process (the backend crashes inside
+// the player's constructor), so that is tried once in a process of its own
+// before any player is made here.
+class AudioBackend : public QObject {
+public:
+    using Known = std::function<void(const std::optional<QString>& unavailable)>;
+
+    explicit AudioBackend(QtPluginSettings settings)
+        : settings_(std::move(settings)) {}
+
+    /// Calls `known` once the check has ended (none: sound works), later,
+    /// from the event loop; not at all once `context` is gone.
+    void whenKnown(QObject* context, Known known) {
+        if (!context)
+            return;
+        if (state_ == State::available || state_ == State::unavailable) {
+            QTimer::singleShot(0, context,
+                               [reason = reason_, known = std::move(known)] { known(reason); });
+            return;
+        }
+        waiting_.push_back({QPointer<QObject>(context), std::move(known)});
+        start();
+    }
+    bool isAvailable() const { return state_ == State::available; }
+    bool isUnavailable() const { return state_ == State::unavailable; }
+    const std::optional<QString>& reason() const { return reason_; }
+
+private:
+    enum class State { unknown, checking, available, unavailable };
+
+    void start() {
+        if (state_ != State::unknown)
+            return;
+        state_ = State::checking;
+        auto* check = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kAudioProbeVariable), QStringLiteral("1"));
+        check->setProcessEnvironment(env);
+        // What the backend prints on its way down is no news: the reason is.
+        check->setStandardOutputFile(QProcess::nullDevice());
+        check->setStandardErrorFile(QProcess::nullDevice());
+        const QString program = settings_.audioProbeProgram.isEmpty()
+                                    ? QCoreApplication::applicationFilePath()
+                                    : settings_.audioProbeProgram;
+        QObject::connect(check, &QProcess::finished, this,
+                         [this, check](int code, QProcess::ExitStatus status) {
+                             check->deleteLater();
+                             if (status == QProcess::NormalExit && code == 0)
+                                 finish(std::nullopt);
+                             else if (status == QProcess::CrashExit)
+                                 finish(QStringLiteral("the media backend crashed while making a "
+                                                       "player; its plugins may be missing"));
+                             else
+                                 finish(QStringLiteral("the media backend cannot make a player "
+                                                       "(exit code %1)")
+                                            .arg(code));
+                         });
+        QObject::connect(
+            check, &QProcess::errorOccurred, this, [this, check](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                check->deleteLater();
+                finish(QStringLiteral("the audio check could not start: ") + check->errorString());
+            });
+        QTimer::singleShot(settings_.audioProbeTimeout, check, [this, check] {
+            check->kill();
+            finish(QStringLiteral("the media backend did not answer within %1 ms")
+                       .arg(settings_.audioProbeTimeout.count()));
+        });
+        check->start(program, {});
+    }
+
+    void finish(std::optional<QString> unavailable) {
+        if (state_ != State::checking)
+            return;
+        state_ = unavailable ? State::unavailable : State::available;
+        reason_ = std::move(unavailable);
+        auto waiting = std::move(waiting_);
+        waiting_.clear();
+        for (auto& [context, known] : waiting)
+            if (context)
+                known(reason_);
+    }
+
+    QtPluginSettings settings_;
+    State state_ = State::unknown;
+    std::optional<QString> reason_;
+    std::vector<std::pair<QPointer<QObject>, Known>> waiting_;
+};
+
+/// Plays through QtMultimedia once the backend has shown that it can make a
+/// player; until then a sound waits (the latest one), and where the backend
+/// cannot, every sound reports why at once and nothing is made.
 class QtAudioPlayer : public AudioPlayer {
 public:
-    QtAudioPlayer() {
-        player_.setAudioOutput(&output_);
-        output_.setVolume(1.0f);
-    }
+    explicit QtAudioPlayer(std::shared_ptr<AudioBackend> backend)
+        : backend_(std::move(backend)) {}
 
     void playAsset(const QString& relativePath, Done started) override {
         play(QUrl::fromLocalFile(QDir(assetFolder()).filePath(relativePath)), std::move(started));
@@ -46,24 +144,87 @@ public:
         play(QUrl::fromLocalFile(path), std::move(started));
     }
     void playUrl(const QUrl& url, Done started) override { play(url, std::move(started)); }
-    void stop() override { player_.stop(); }
-    void setVolume(double volume) override { output_.setVolume(static_cast<float>(volume)); }
+    void stop() override {
+        if (player_)
+            player_->stop();
+        dropWaiting(QStringLiteral("stopped before it started"));
+    }
+    void setVolume(double volume) override {
+        volume_ = static_cast<float>(volume);
+        if (output_)
+            output_->setVolume(volume_);
+    }
 
 private:
+    struct Waiting {
+        QUrl source;
+        Done started;
+    };
+
+    static QString unavailableText(const QString& reason) {
+        return QStringLiteral("sound is unavailable: ") + reason;
+    }
+
     void play(const QUrl& source, Done started) {
-        player_.stop();
-        player_.setSource(source);
-        player_.play();
+        if (backend_->isUnavailable()) {
+            if (started)
+                started(false, unavailableText(backend_->reason().value_or(QString())));
+            return;
+        }
+        if (backend_->isAvailable()) {
+            start(source, std::move(started));
+            return;
+        }
+        dropWaiting(QStringLiteral("replaced by a newer sound"));
+        waiting_ = Waiting{source, std::move(started)};
+        backend_->whenKnown(&context_, [this](const std::optional<QString>& unavailable) {
+            if (!waiting_)
+                return;
+            Waiting w = std::move(*waiting_);
+            waiting_.reset();
+            if (unavailable) {
+                if (w.started)
+                    w.started(false, unavailableText(*unavailable));
+                return;
+            }
+            start(w.source, std::move(w.started));
+        });
+    }
+
+    void start(const QUrl& source, Done started) {
+        if (!player_) {
+            player_ = std::make_unique<QMediaPlayer>();
+            output_ = std::make_unique<QAudioOutput>();
+            output_->setVolume(volume_);
+            player_->setAudioOutput(output_.get());
+        }
+        player_->stop();
+        player_->setSource(source);
+        player_->play();
         if (!started)
             return;
-        if (player_.error() != QMediaPlayer::NoError)
-            started(false, player_.errorString());
+        if (player_->error() != QMediaPlayer::NoError)
+            started(false, player_->errorString());
         else
             started(true, {});
     }
 
-    QMediaPlayer player_;
-    QAudioOutput output_;
+    void dropWaiting(const QString& why) {
+        if (!waiting_)
+            return;
+        Done started = std::move(waiting_->started);
+        waiting_.reset();
+        if (started)
+            started(false, why);
+    }
+
+    std::shared_ptr<AudioBackend> backend_;
+    std::optional<Waiting> waiting_;
+    float volume_ = 1.0f;
+    // Made only once the backend has shown that it can make them.
+    std::unique_ptr<QAudioOutput> output_;
+    std::unique_ptr<QMediaPlayer> player_;
+    QObject context_; // guards the backend's answer
 };
 
 class QtFileSelector : public FileSelector {
@@ -229,9 +390,21 @@ public:
 
 } // namespace
 
-NativePluginRegistry createQtPlugins() {
+int runAudioProbe(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QMediaPlayer player; // where the backend lacks its plugins, this crashes
+    QAudioOutput output;
+    player.setAudioOutput(&output);
+    return 0;
+}
+
+NativePluginRegistry createQtPlugins(QtPluginSettings settings) {
     NativePluginRegistry r;
-    r.createAudioPlayer = [] { return std::make_unique<QtAudioPlayer>(); };
+    auto backend = std::make_shared<AudioBackend>(std::move(settings));
+    r.createAudioPlayer = [backend] { return std::make_unique<QtAudioPlayer>(backend); };
+    r.audioAvailability = [backend](QObject* context, NativePluginRegistry::AudioKnown known) {
+        backend->whenKnown(context, std::move(known));
+    };
     r.fileSelector = std::make_shared<QtFileSelector>();
     r.printingDialog = std::make_shared<QtPrintingDialog>();
     r.urlLauncher = std::make_shared<QtUrlLauncher>();

@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QObject;
 class QWidget;
 
 namespace talvorin {
@@ -71,6 +73,11 @@ public:
 /// instance of each other plugin. The registry outlives the app.
 struct NativePluginRegistry {
     std::function<std::unique_ptr<AudioPlayer>()> createAudioPlayer;
+    /// Whether sound can be played at all: `known` gets none when it can,
+    /// else the reason, once that is known; later, from the event loop, and
+    /// not at all once `context` is gone. Absent: sound is taken to work.
+    using AudioKnown = std::function<void(const std::optional<QString>& unavailable)>;
+    std::function<void(QObject* context, AudioKnown known)> audioAvailability;
     std::shared_ptr<FileSelector> fileSelector;
     std::shared_ptr<PrintingDialog> printingDialog;
     std::shared_ptr<UrlLauncher> urlLauncher;

@@ -51,7 +51,9 @@ const QString SocketService::kKioskTablePreference = QStringLiteral("kiosk_table
 
 SocketService::SocketService(AppScope& scope, QObject* parent)
     : QObject(parent)
-    , scope_(scope) {}
+    , scope_(scope) {
+    watchAudioAvailability();
+}
 
 SocketService::~SocketService() {
     dispose();

@@ -540,6 +540,12 @@ public:
     QString getServiceCallAnnouncementText(const ServiceCall& call) const;
 
     bool isAudioEnabled() const { return isAudioEnabled_; }
+    /// Why this terminal cannot play sound at all (its audio backend is
+    /// missing or broken); none while it can or before that is known. Once
+    /// set, chimes and announcements stay silent without a word more in the
+    /// log, and listeners are told once.
+    const std::optional<QString>& audioUnavailableReason() const { return audioUnavailable_; }
+    bool isAudioAvailable() const { return !audioUnavailable_; }
     /// The master switch of chimes and announcements (on at every start).
     void toggleAudio(bool enabled);
     /// Plays the test chime and sentence past the throttle; `started` runs
@@ -717,6 +723,8 @@ private:
                                std::function<void()> started = {});
     void getOrFetchTtsFile(const QUrl& url, const QString& file,
                            std::function<void(std::optional<QString>)> done);
+    /// Asks the platform once whether sound can be played (constructor).
+    void watchAudioAvailability();
     AudioPlayer* chimePlayer();
     AudioPlayer* ttsPlayer();
 
@@ -829,6 +837,7 @@ private:
     std::chrono::milliseconds recentOrdersTimeout_ = kDefaultRecentOrdersTimeout;
     std::chrono::milliseconds deleteItemsTimeout_ = kDefaultDeleteItemsTimeout;
     bool isAudioEnabled_ = true;
+    std::optional<QString> audioUnavailable_;
     std::optional<DateTime> lastSoundTime_;
     std::unique_ptr<AudioPlayer> chimePlayer_;
     std::unique_ptr<AudioPlayer> ttsPlayer_;

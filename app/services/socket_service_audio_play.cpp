@@ -86,6 +86,20 @@ QString SocketService::ttsCacheFile(const QString& language, const QString& text
     return QDir(ttsCacheDir()).filePath(QStringLiteral("tts_") + key + QStringLiteral(".mp3"));
 }
 
+void SocketService::watchAudioAvailability() {
+    const auto& ask = scope_.plugins().audioAvailability;
+    if (!ask)
+        return;
+    ask(this, [this](const std::optional<QString>& unavailable) {
+        if (!unavailable || audioUnavailable_)
+            return;
+        audioUnavailable_ = *unavailable;
+        qDebug().noquote() << "🔇 [Audio] Sound is unavailable on this terminal: " + *unavailable +
+                                  ". Chimes and announcements stay silent.";
+        notifyListeners();
+    });
+}
+
 AudioPlayer* SocketService::chimePlayer() {
     if (!chimePlayer_ && scope_.plugins().createAudioPlayer)
         chimePlayer_ = scope_.plugins().createAudioPlayer();
@@ -130,6 +144,8 @@ void SocketService::playNotificationSound(const QString& text, NotificationSound
         qDebug().noquote() << "Sound is disabled by user";
         return finish();
     }
+    if (audioUnavailable_)
+        return finish(); // said once, when it became known
     const DateTime now = Clock::now();
     if (!force && lastSoundTime_ && now.difference(*lastSoundTime_).us / 1000 < 500) {
         qDebug().noquote() << "Sound play throttled (< 500ms)";
@@ -161,13 +177,15 @@ void SocketService::playNotificationSound(const QString& text, NotificationSound
     QPointer<SocketService> self(this);
     chime->playAsset(asset, [self, started = std::move(started), speechUrl, trimmed, language,
                              type](bool ok, const QString& error) mutable {
+        // Where sound is unavailable altogether that was said once already.
+        const bool silent = self && self->audioUnavailable_;
         if (ok)
             qDebug().noquote() << "Play chime command issued successfully";
-        else
+        else if (!silent)
             qDebug().noquote() << "Error playing notification sound: " + error;
         if (started)
             started();
-        if (!self || !speechUrl)
+        if (!self || !speechUrl || silent)
             return;
         // The download runs while the chime sounds.
         auto fetch = std::make_shared<TtsFetch>();
@@ -181,7 +199,7 @@ void SocketService::playNotificationSound(const QString& text, NotificationSound
         const QUrl url = *speechUrl;
         auto announceStep = [self, fetch, url] {
             auto announce = [self, url](const std::optional<QString>& file) {
-                if (!self)
+                if (!self || self->audioUnavailable_)
                     return;
                 AudioPlayer* player = self->ttsPlayer();
                 auto report = [](bool played, const QString& failure) {

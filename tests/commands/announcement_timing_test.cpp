@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,38 @@ protected:
     std::unique_ptr<TestableService> service;
     std::vector<Delayed> delayed;
 };
+
+// A terminal whose audio backend cannot play: it says so once, then stays
+// silent (no player is asked, no speech fetched, no line per chime), and
+// its screens hear of it.
+TEST(AudioUnavailableTest, SoundUnavailableIsSaidOnceAndEveryChimeStaysSilent) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PreferenceStore prefs(folder.filePath(QStringLiteral("prefs.json")));
+    test::FakePlugins plugins;
+    plugins.makeAudioUnavailable(QStringLiteral("the media backend crashed while making a player"));
+    AppScope scope(plugins.registry, prefs);
+    TestableService service(scope);
+    int notified = 0;
+    QObject::connect(&service, &SocketService::changed, [&] { ++notified; });
+    test::LogCapture log;
+    EXPECT_TRUE(service.isAudioAvailable()) << "not known before the platform answers";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.isAudioAvailable(); }, kWaitMs));
+    EXPECT_EQ(service.audioUnavailableReason(),
+              QStringLiteral("the media backend crashed while making a player"));
+    EXPECT_EQ(notified, 1);
+
+    int started = 0;
+    service.testSound([&] { ++started; });
+    service.testSound([&] { ++started; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(started, 2) << "the caller still hears that the chime is done";
+    EXPECT_TRUE(plugins.audio->plays().empty());
+    EXPECT_EQ(log.count(QStringLiteral("🔇 [Audio] Sound is unavailable on this terminal: the "
+                                       "media backend crashed while making a player.")),
+              1);
+    EXPECT_FALSE(log.contains(QStringLiteral("Error playing")));
+}
 
 TEST_F(AnnouncementTimingTest, EachChimeHasItsOwnPauseBeforeTheSpeech) {
     struct Case {

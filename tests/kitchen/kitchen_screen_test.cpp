@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTest>
 #include <QToolButton>
 
 namespace talvorin {
@@ -174,7 +175,8 @@ TEST_F(KitchenScreenWidgetTest, EachRowOfTheGridHoldsAllItsColumns) {
         EXPECT_EQ(view->columns(), c.columns);
         // In the view's own coordinates, where the margins are measured.
         auto rect = [&](int row) {
-            return view->visualRect(view->model()->index(row, 0)).translated(view->viewport()->pos());
+            return view->visualRect(view->model()->index(row, 0))
+                .translated(view->viewport()->pos());
         };
         for (int i = 0; i < c.columns; ++i) {
             EXPECT_EQ(rect(i).top(), rect(0).top()) << "card " << i << " left the first row";
@@ -192,6 +194,45 @@ TEST_F(KitchenScreenWidgetTest, EachRowOfTheGridHoldsAllItsColumns) {
         if (c.tables == 12)
             shoot(QStringLiteral("grid_%1").arg(c.width));
     }
+}
+
+// A kitchen display whose terminal cannot play sound (its audio backend
+// lacks its plugins): the sound shows as off, the switch and the test
+// button say why when hovered or tapped, and nothing is played.
+class KitchenScreenWithoutSoundTest : public test::KitchenScreenTest {
+protected:
+    void SetUp() override {
+        plugins.makeAudioUnavailable(QStringLiteral("the media backend crashed"));
+        KitchenScreenTest::SetUp();
+    }
+};
+
+TEST_F(KitchenScreenWithoutSoundTest, TheSoundControlsSayThatSoundIsUnavailable) {
+    setOrders(busyEvening(2));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !socket->isAudioAvailable(); }, 5000));
+    settle();
+    auto* soundSwitch = find<QToolButton>(QStringLiteral("kitchen_sound_button"));
+    auto* test = find<QToolButton>(QStringLiteral("kitchen_test_sound_button"));
+    ASSERT_TRUE(soundSwitch && test);
+    const QString unavailable = QStringLiteral("Sound is unavailable on this terminal");
+    EXPECT_EQ(soundSwitch->toolTip(), unavailable);
+    EXPECT_EQ(test->toolTip(), unavailable);
+
+    for (QToolButton* button : {test, soundSwitch}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        click(button);
+        EXPECT_EQ(snackText(), QStringLiteral("🔇 ") + unavailable);
+        EXPECT_EQ(snackKind(), ui::SnackKind::Warning);
+    }
+    EXPECT_TRUE(socket->isAudioEnabled()) << "the switch did not flip";
+    EXPECT_TRUE(plugins.audio->plays().empty());
+    shoot(QStringLiteral("sound_unavailable"));
+
+    // In the kitchen's own language too.
+    scope->locale().setLocale(AppLocale(QStringLiteral("ja"), QString()));
+    settle();
+    EXPECT_EQ(soundSwitch->toolTip(), QStringLiteral("この端末では音を再生できません"));
 }
 
 TEST_F(KitchenScreenWidgetTest, AStatusChangeTouchesOnlyItsCardsAndKeepsTheScroll) {

@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <QTimer>
+
 namespace talvorin::test {
 
 std::vector<AudioCall> AudioLog::plays() const {
@@ -51,6 +53,13 @@ void FakeFileSelector::saveFile(QWidget*, const QString&, const QString&, Picked
     ++opened;
     if (done)
         done(nextPick);
+}
+
+void FakePlugins::makeAudioUnavailable(const QString& reason) {
+    registry.audioAvailability = [reason](QObject* context,
+                                          NativePluginRegistry::AudioKnown known) {
+        QTimer::singleShot(0, context, [reason, known] { known(reason); });
+    };
 }
 
 void FakePrintingDialog::layoutPdf(QWidget*, const QByteArray& pdf, const QString& name,

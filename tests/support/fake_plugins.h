@@ -79,6 +79,10 @@ public:
 /// A registry of fakes plus typed handles on them.
 struct FakePlugins {
     FakePlugins();
+    /// From now on the platform says that sound cannot be played, for
+    /// `reason` (before the scope is made: the connection service asks when
+    /// it is created).
+    void makeAudioUnavailable(const QString& reason);
     NativePluginRegistry registry;
     std::shared_ptr<AudioLog> audio;
     std::shared_ptr<FakeFileSelector> files;

@@ -440,4 +440,16 @@ QString commandFailedText() {
     return QStringLiteral("⚠️ 网络未连接或更新超时，请重试！");
 }
 
+QString soundUnavailableText(const AppLocale& locale) {
+    const QString& lang = locale.languageCode;
+    if (lang == QLatin1String("zh"))
+        return locale.scriptCode == QLatin1String("Hant") ? QStringLiteral("本終端無法播放聲音")
+                                                          : QStringLiteral("本终端无法播放声音");
+    if (lang == QLatin1String("ja"))
+        return QStringLiteral("この端末では音を再生できません");
+    if (lang == QLatin1String("ko"))
+        return QStringLiteral("이 단말기에서는 소리를 재생할 수 없습니다");
+    return QStringLiteral("Sound is unavailable on this terminal");
+}
+
 } // namespace talvorin::kitchen

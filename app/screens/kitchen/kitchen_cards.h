@@ -173,6 +173,9 @@ QString batchBarTitle(const AppLocale& locale);
 QString tableCountText(int tables, const AppLocale& locale);
 /// The warning after a failed status command.
 QString commandFailedText();
+/// What the sound switch and the test button say on a terminal that cannot
+/// play sound, in the UI language.
+QString soundUnavailableText(const AppLocale& locale);
 
 } // namespace kitchen
 

@@ -140,11 +140,17 @@ void KitchenScreen::buildAppBar() {
     appBar_ = new ui::AppBar(QString(), this);
     appBar_->setObjectName(QStringLiteral("kitchen_app_bar"));
     testSound_ = appBar_->addAction(ui::Icon::icon(ui::Icon::Play, QColor(Palette::white)),
-                                    QString(), QStringLiteral("kitchen_test_sound_button"),
-                                    [this] { socket().testSound(); });
+                                    QString(), QStringLiteral("kitchen_test_sound_button"), [this] {
+                                        if (!socket().isAudioAvailable())
+                                            return sayNoSound();
+                                        socket().testSound();
+                                    });
     soundSwitch_ = appBar_->addAction(ui::Icon::icon(ui::Icon::VolumeUp, QColor(Palette::white)),
-                                      QString(), QStringLiteral("kitchen_sound_button"),
-                                      [this] { socket().toggleAudio(!socket().isAudioEnabled()); });
+                                      QString(), QStringLiteral("kitchen_sound_button"), [this] {
+                                          if (!socket().isAudioAvailable())
+                                              return sayNoSound();
+                                          socket().toggleAudio(!socket().isAudioEnabled());
+                                      });
     language_ = appBar_->addAction(ui::Icon::Language, QString(),
                                    QStringLiteral("kitchen_language_button"));
     auto* menu = new LanguageMenu(language_);
@@ -162,12 +168,24 @@ void KitchenScreen::refreshAppBar() {
     if (const auto& name = socket().operatorName(); name && !name->isEmpty())
         title += QStringLiteral(" - ") + *name;
     appBar_->setTitle(title);
+    // A terminal that cannot play sound shows its sound as off, and both
+    // controls say why (on hover, and when tapped).
     const bool on = socket().isAudioEnabled();
+    const bool available = socket().isAudioAvailable();
+    const QString unavailable = kitchen::soundUnavailableText(scope_.locale().locale());
     testSound_->setVisible(on);
-    testSound_->setToolTip(l10n.testSound());
-    soundSwitch_->setIcon(
-        ui::Icon::icon(on ? ui::Icon::VolumeUp : ui::Icon::VolumeOff, QColor(Palette::white)));
-    soundSwitch_->setToolTip(on ? l10n.disableSound() : l10n.enableSound());
+    testSound_->setToolTip(available ? l10n.testSound() : unavailable);
+    soundSwitch_->setIcon(ui::Icon::icon(on && available ? ui::Icon::VolumeUp : ui::Icon::VolumeOff,
+                                         QColor(Palette::white)));
+    soundSwitch_->setToolTip(!available ? unavailable
+                             : on       ? l10n.disableSound()
+                                        : l10n.enableSound());
+}
+
+void KitchenScreen::sayNoSound() {
+    ui::SnackBarHost::of(this)->show(QStringLiteral("🔇 ") +
+                                         kitchen::soundUnavailableText(scope_.locale().locale()),
+                                     ui::SnackKind::Warning, kFailureSnackMs);
 }
 
 void KitchenScreen::requestRefresh() {

@@ -92,6 +92,8 @@ private:
     void requestRefresh();
     void refresh();
     void refreshAppBar();
+    /// Tells, in an orange snack bar, that this terminal cannot play sound.
+    void sayNoSound();
     void showEmpty(const QString& role);
 
     AppScope& scope_;
