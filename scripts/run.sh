@@ -17,15 +17,20 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
+# Waits up to 10 s for a line that begins with $2 in the log $1.
+wait_for_line() {
+  for _ in $(seq 1 100); do
+    grep -q "^$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The demo store.
 log="$root/build/demo-store.log"
 node "$root/tests/peer/server.js" --port "$port" --demo >"$log" 2>&1 </dev/null &
 pids+=($!)
-for _ in $(seq 1 100); do
-  grep -q '^LISTENING' "$log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '^LISTENING' "$log" || { echo "run: the demo store did not start:"; cat "$log"; exit 1; }
+wait_for_line "$log" LISTENING || { echo "run: the demo store did not start:"; cat "$log"; exit 1; }
 echo "run: demo store at http://127.0.0.1:$port (log: $log)"
 
 # A virtual thermal printer in the demo's own device folder: the terminal
@@ -36,11 +41,7 @@ printer="$printer_root/usb/lp0"
 printer_log="$root/build/demo-printer.log"
 node "$root/tests/peer/virtual_printer.js" --device "$printer" >"$printer_log" 2>&1 </dev/null &
 pids+=($!)
-for _ in $(seq 1 100); do
-  grep -q '^READY' "$printer_log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '^READY' "$printer_log" || { echo "run: the virtual printer did not start:"; cat "$printer_log"; exit 1; }
+wait_for_line "$printer_log" READY || { echo "run: the virtual printer did not start:"; cat "$printer_log"; exit 1; }
 export TALVORIN_PRINTER_DEVICE_FOLDER="$printer_root"
 echo "run: virtual printer at $printer; printed tickets appear as $printer_root/usb/ticket-0001.png, ..."
 
