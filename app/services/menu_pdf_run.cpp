@@ -54,10 +54,11 @@ void MenuPdfRun::start() {
         report(QStringLiteral("Generating Multi-Lang Checklist PDF..."));
         break;
     }
-    fonts_ = MenuPdfResources::loadFontTheme(request_.assetFolder);
     next_ = 0;
-    // Continue on the loop: `done` never runs inside start().
+    // Continue on the loop, so the progress shows before the fonts load and
+    // `done` never runs inside start().
     QTimer::singleShot(0, this, [this] {
+        fonts_ = MenuPdfResources::loadFontTheme(request_.assetFolder);
         if (request_.document == Document::checklist)
             finish();
         else
