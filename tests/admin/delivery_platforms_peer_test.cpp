@@ -137,37 +137,40 @@ TEST_F(DeliveryPlatformsPeerTest, TheSettingsDialogSendsTheWholeConfiguration) {
 }
 
 TEST_F(DeliveryPlatformsPeerTest, TheExportWaitsForTheStoreAndShowsItsAnswer) {
-    // While the store keeps quiet the page waits, one export at a time; a
-    // page left meanwhile shows nothing when the time runs out.
+    // While the store keeps quiet the page waits, one export at a time.
     peer.withholdNextAck("trigger_menu_export");
-    peer.withholdNextAck("trigger_menu_export");
-    socket().setMenuExportTimeout(std::chrono::milliseconds(300));
     click("platform_export_action");
     EXPECT_TRUE(screen->isExporting());
     EXPECT_FALSE(find("platform_export_button")->isEnabled());
     EXPECT_TRUE(find("platform_export_action")->isHidden());
     click("platform_export_button");
     shoot("delivery_platforms_peer_exporting");
-    QPointer<EditDeliveryPlatformsScreen> waiting = screen;
+    ASSERT_TRUE(peer.waitForEvent("trigger_menu_export", kWait));
+
+    // A page left before the store answers shows nothing when the answer
+    // comes: the page goes before the event loop can take the answer in.
+    screen = open(new EditDeliveryPlatformsScreen(*scope));
+    screen->triggerExport();
+    QPointer<EditDeliveryPlatformsScreen> left = screen;
     screen = open(new EditDeliveryPlatformsScreen(*scope));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(waiting);
+    ASSERT_FALSE(left);
     std::optional<Json> witness;
     socket().triggerMenuExport(nullptr, [&](const Json& answer) { witness = answer; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return witness.has_value(); }, kWaitMs))
-        << "a later export timed out, so the left page's did before it";
-    EXPECT_EQ((*witness)["message"], "Export request timed out");
+        << "a later export was answered, so the left page's was before it";
     EXPECT_FALSE(dialog("export_result_dialog")) << "the left page shows nothing";
-    EXPECT_EQ(peer.eventsNamed("trigger_menu_export").size(), 2u)
+    EXPECT_EQ(peer.eventsNamed("trigger_menu_export").size(), 3u)
         << "the disabled button sent nothing";
 
-    socket().setMenuExportTimeout(SocketService::kDefaultMenuExportTimeout);
     click("platform_export_button");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return dialog("export_result_dialog") != nullptr; }, kWaitMs));
     EXPECT_FALSE(screen->isExporting());
     EXPECT_EQ(dialog("export_result_dialog")->titleLabel()->text(), "菜单导出成功");
+    ASSERT_TRUE(find<QLabel>("export_result_message"));
     EXPECT_EQ(find<QLabel>("export_result_message")->text(), "Menu exported");
+    ASSERT_TRUE(find<QLabel>("export_result_output"));
     EXPECT_EQ(find<QLabel>("export_result_output")->text(),
               "27 items exported for ubereats, rocketnow");
     shoot("delivery_platforms_peer_export_answer");

@@ -1,6 +1,7 @@
 #include "screens/admin/admin_controls.h"
 
 #include "platform/ui/icon.h"
+#include "platform/ui/page_stack.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/style_roles.h"
@@ -39,6 +40,11 @@ bool requireConnection(SocketService& socket, QWidget* page, const QString& mess
     if (ui::SnackBarHost* snack = ui::SnackBarHost::of(page))
         snack->show(message, ui::SnackKind::Error, 5000);
     return false;
+}
+
+bool isOnPageStack(const QWidget* page) {
+    const ui::PageStack* stack = ui::PageStack::of(page);
+    return stack && stack->indexOf(page) >= 0;
 }
 
 // ---- TextField ----------------------------------------------------------------

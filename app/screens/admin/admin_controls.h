@@ -33,6 +33,11 @@ void setTextColor(QWidget* label, const QColor& color);
 /// page long closed.)
 bool requireConnection(SocketService& socket, QWidget* page, const QString& message);
 
+/// `page` is still on its page stack (shown, or beneath the page on top).
+/// A page that left the stack lives on until it is deleted later; an
+/// answer that arrives meanwhile must change nothing.
+bool isOnPageStack(const QWidget* page);
+
 /// A labelled text field: a small caption above an outlined field of one
 /// line (a QLineEdit) or several (a QPlainTextEdit of that many lines), and
 /// a red message under it while the field holds an error. The editor

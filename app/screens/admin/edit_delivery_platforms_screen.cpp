@@ -405,10 +405,11 @@ void EditDeliveryPlatformsScreen::triggerExport() {
         return;
     }
     setExporting(true);
-    // The answer is dropped when the page is gone.
+    // The answer is dropped when the page is gone or has left its stack.
     socket.triggerMenuExport(this, [this](const Json& answer) {
         setExporting(false);
-        showExportResult(answer);
+        if (admin::isOnPageStack(this))
+            showExportResult(answer);
     });
 }
 

@@ -447,13 +447,16 @@ void EditMenuScreen::save() {
         finishSave(true);
         return;
     }
-    // The callback is skipped once the page is gone.
+    // The callback is skipped once the page is gone, and changes nothing
+    // once it has left its stack.
     socket.uploadImage(item.id, picked_->bytes, picked_->fileName, this,
                        [this](bool uploaded) { finishSave(uploaded); });
 }
 
 void EditMenuScreen::finishSave(bool uploaded) {
     setSaving(false);
+    if (!admin::isOnPageStack(this))
+        return; // left with the back action while the upload ran
     if (!uploaded) {
         showError(QStringLiteral("Exception: ") + l10n_.failedToUploadImage());
         return;

@@ -5,6 +5,7 @@
 #include "generated/app_localizations.h"
 #include "platform/native_plugins.h"
 #include "platform/ui/snack_bar_host.h"
+#include "screens/admin/admin_controls.h"
 #include "screens/admin/picture_preview.h"
 #include "services/socket_service.h"
 
@@ -25,7 +26,7 @@ void EditMenuScreen::pickImage() {
     selector->openFiles(this, l10n_.selectImage(),
                         {QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp)")}, false,
                         [self](const QStringList& paths) {
-                            if (self)
+                            if (self && admin::isOnPageStack(self))
                                 self->picturePicked(paths);
                         });
 }
