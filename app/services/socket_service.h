@@ -35,6 +35,10 @@ class QTimer;
 
 namespace talvorin {
 
+namespace ordermerge {
+struct MergeOutcome;
+}
+
 class AppScope;
 class AudioPlayer;
 template <typename T> class PendingResult;
@@ -703,6 +707,9 @@ private:
 
     // socket_service_orders.cpp
     void updateDishTimesFromOrder(const Order& order);
+    /// Reads an incoming order ("order_received", "order_confirmed"), records
+    /// its dish times and merges it into the live list.
+    ReadResult<ordermerge::MergeOutcome> mergeIncomingOrder(const Json& payload);
     EventResult onFullStatusUpdate(const Json& object, const QString& id, qsizetype at);
     EventResult onPartialStatusUpdate(const Json& object, qsizetype at);
 

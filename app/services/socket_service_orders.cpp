@@ -59,15 +59,22 @@ SocketService::EventResult SocketService::onInitialOrders(const Json& payload) {
     return EventResult::success();
 }
 
-SocketService::EventResult SocketService::onOrderReceived(const Json& payload) {
+ReadResult<ordermerge::MergeOutcome> SocketService::mergeIncomingOrder(const Json& payload) {
     auto read = readOrder(payload);
     if (!read.ok())
-        return EventResult::failureOf(read);
+        return ReadResult<ordermerge::MergeOutcome>::failure(read.error());
     Order incoming = std::move(read).value();
     updateDishTimesFromOrder(incoming);
-    const ordermerge::MergeOutcome merged = ordermerge::mergeReceived(orders_, std::move(incoming));
-    const Order& order = orders_[merged.index];
-    announceReceivedOrder(order, merged.isNew);
+    return ReadResult<ordermerge::MergeOutcome>::success(
+        ordermerge::mergeReceived(orders_, std::move(incoming)));
+}
+
+SocketService::EventResult SocketService::onOrderReceived(const Json& payload) {
+    const auto merged = mergeIncomingOrder(payload);
+    if (!merged.ok())
+        return EventResult::failureOf(merged);
+    const Order& order = orders_[merged->index];
+    announceReceivedOrder(order, merged->isNew);
     addToStream(&SocketService::orderReceivedStream, order);
     settleHeldBy(order);
     notifyListeners();
@@ -75,13 +82,10 @@ SocketService::EventResult SocketService::onOrderReceived(const Json& payload) {
 }
 
 SocketService::EventResult SocketService::onOrderConfirmed(const Json& payload) {
-    auto read = readOrder(payload);
-    if (!read.ok())
-        return EventResult::failureOf(read);
-    Order incoming = std::move(read).value();
-    updateDishTimesFromOrder(incoming);
-    const ordermerge::MergeOutcome merged = ordermerge::mergeReceived(orders_, std::move(incoming));
-    const Order& order = orders_[merged.index];
+    const auto merged = mergeIncomingOrder(payload);
+    if (!merged.ok())
+        return EventResult::failureOf(merged);
+    const Order& order = orders_[merged->index];
     addToStream(&SocketService::orderConfirmedStream, order);
     addToStream(&SocketService::orderReceivedStream, order);
     settleHeldBy(order);
