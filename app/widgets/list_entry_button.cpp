@@ -2,6 +2,7 @@
 
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,7 @@ ListEntryButton::ListEntryButton(const QIcon& icon, const QString& title, const 
     QFont subFont = font();
     subFont.setPixelSize(13);
     subtitle_->setFont(subFont);
-    subtitle_->setStyleSheet(QStringLiteral("color: #757575; background: transparent;"));
+    ui::StyleRoles::setTextColor(subtitle_, QColor(Palette::grey600));
     subtitle_->setAttribute(Qt::WA_TransparentForMouseEvents);
     subtitle_->setVisible(!subtitle.isEmpty());
     texts->addWidget(title_);
@@ -67,8 +68,7 @@ ListEntryButton::ListEntryButton(const QIcon& icon, const QString& title, const 
 }
 
 void ListEntryButton::setTitleColor(const QColor& color) {
-    title_->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    ui::StyleRoles::setTextColor(title_, color);
 }
 
 void ListEntryButton::setOutlined(bool outlined, const QColor& hoverTint) {

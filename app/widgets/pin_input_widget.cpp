@@ -1,4 +1,5 @@
 #include "widgets/pin_input_widget.h"
+#include "platform/ui/style_roles.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,9 +26,7 @@ PinInputWidget::PinInputWidget(int length, std::function<void(const QString&)> o
         box->setValidator(validator);
         // One digit at a time; a digit typed into a full box replaces it.
         box->setMaxLength(2);
-        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #79747E; border-radius: 4px;"
-                                          " padding: 6px 0; font-size: 18px; lineedit-password-character: 8226; }"
-                                          "QLineEdit:focus { border: 2px solid #2196F3; }"));
+        ui::StyleRoles::setLook(box, ui::Look::PinBox);
         box->installEventFilter(this);
         QObject::connect(box, &QLineEdit::textEdited, this,
                          [this, i](const QString& text) { onChanged(text, i); });

@@ -7,6 +7,7 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/typography.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
 #include "widgets/smart_print_helper.h"
@@ -50,11 +51,8 @@ QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
 
 QLabel* textLabel(const QString& text, bool title, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(
-        title ? QStringLiteral("QLabel { color: %1; font-size: 16px; font-weight: 600; }")
-                    .arg(ui::cssColor(colors().onSurface))
-              : QStringLiteral("QLabel { color: %1; font-size: 13px; font-weight: 400; }")
-                    .arg(ui::cssColor(colors().onSurfaceVariant)));
+    ui::StyleRoles::setTextLook(label, title ? colors().onSurface : colors().onSurfaceVariant,
+                                title ? ui::appFont(16, QFont::DemiBold) : ui::appFont(13));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -80,7 +78,7 @@ QPushButton* card(const QString& objectName, const QIcon& leading, const QString
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    button->setProperty("printerCard", true);
+    ui::StyleRoles::setLook(button, ui::Look::CardButton);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(14);
@@ -105,18 +103,14 @@ QPushButton* card(const QString& objectName, const QIcon& leading, const QString
 
 QLabel* greenChip(const QString& text) {
     auto* chip = new QLabel(text);
-    const QColor green = QColor(Palette::green);
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; "
-                                       "padding: 2px 8px; font-size: 12px; font-weight: 600; }")
-                            .arg(ui::cssColor(green), ui::cssColor(green, 0.15)));
+    ui::StyleRoles::setLook(chip, ui::Look::ChipSuccess);
     chip->setAttribute(Qt::WA_TransparentForMouseEvents);
     return chip;
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; font-weight: 600; }")
-                             .arg(ui::cssColor(colors().onSurfaceVariant)));
+    ui::StyleRoles::setTextLook(label, colors().onSurfaceVariant, ui::appFont(13, QFont::DemiBold));
     return label;
 }
 
@@ -140,15 +134,6 @@ PrinterSelectionSheet::PrinterSelectionSheet(AppScope& scope, Order order, bool 
     , languageCode_(std::move(languageCode))
     , scriptCode_(std::move(scriptCode)) {
     setObjectName(QStringLiteral("printer_selection_content"));
-    setStyleSheet(
-        QStringLiteral(
-            "QPushButton[printerCard=\"true\"] { background: %1; border: 1px "
-            "solid %2; border-radius: 12px; padding: 0; min-height: 0; text-align: left; }"
-            "QPushButton[printerCard=\"true\"]:hover { background: %3; }"
-            "QPushButton[printerCard=\"true\"]:pressed { background: %4; }")
-            .arg(ui::cssColor(colors().surfaceContainerLow), ui::cssColor(colors().outlineVariant),
-                 ui::cssColor(colors().surfaceContainer),
-                 ui::cssColor(colors().surfaceContainerHigh)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(10);
@@ -211,13 +196,12 @@ QWidget* PrinterSelectionSheet::buildHeader() {
     texts->setSpacing(2);
     auto* title = new QLabel(QStringLiteral("选择打印设备"), header);
     title->setObjectName(QStringLiteral("printer_sheet_title"));
-    title->setStyleSheet(QStringLiteral("QLabel { font-size: 20px; font-weight: 700; }"));
+    ui::StyleRoles::setTextLook(title, QColor(), ui::appFont(20, QFont::Bold));
     texts->addWidget(title);
     auto* sub = new QLabel(subtitle(), header);
     sub->setObjectName(QStringLiteral("printer_sheet_subtitle"));
     sub->setWordWrap(true);
-    sub->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; }")
-                           .arg(ui::cssColor(colors().onSurfaceVariant)));
+    ui::StyleRoles::setTextLook(sub, colors().onSurfaceVariant, ui::appFont(13));
     texts->addWidget(sub);
     row->addLayout(texts, 1);
     auto* close = new QToolButton(header);
@@ -234,8 +218,7 @@ QWidget* PrinterSelectionSheet::buildHeader() {
     column->addLayout(row);
     auto* rule = new QFrame(header);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(
-        QStringLiteral("QFrame { color: %1; }").arg(ui::cssColor(colors().outlineVariant)));
+    ui::StyleRoles::setTextColor(rule, colors().outlineVariant);
     column->addWidget(rule);
     return header;
 }
@@ -253,10 +236,7 @@ QWidget* PrinterSelectionSheet::buildBroadcastSection() {
     toggle->setCheckable(true);
     toggle->setAutoRaise(true);
     toggle->setCursor(Qt::PointingHandCursor);
-    toggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 13px; "
-                                         "font-weight: 600; border: none; background: transparent; "
-                                         "padding: 4px 0; }")
-                              .arg(ui::cssColor(colors().onSurfaceVariant)));
+    ui::StyleRoles::setLook(toggle, ui::Look::Disclosure);
     column->addWidget(toggle);
 
     auto* entries = new QWidget(section);
@@ -310,8 +290,7 @@ void PrinterSelectionSheet::refresh() {
         none->setObjectName(QStringLiteral("printer_sheet_no_nodes"));
         none->setAlignment(Qt::AlignCenter);
         none->setMinimumHeight(56);
-        none->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; }").arg(ui::cssColor(colors().onSurfaceVariant)));
+        ui::StyleRoles::setTextColor(none, colors().onSurfaceVariant);
         nodesLayout_->addWidget(none);
         return;
     }

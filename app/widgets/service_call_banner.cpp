@@ -3,6 +3,7 @@
 #include "platform/coalesced_call.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
 #include "services/socket_service.h"
 
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ QWidget* ServiceCallBanner::makeRow(const ServiceCall& call) {
     bell->setFixedSize(36, 36);
     bell->setAlignment(Qt::AlignCenter);
     bell->setPixmap(ui::Icon::icon(ui::Icon::Bell, QColor(Palette::white)).pixmap(22, 22));
-    bell->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.25); border-radius: 18px;"));
+    ui::StyleRoles::setLook(bell, ui::Look::HaloOnAccent);
     line->addWidget(bell, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
@@ -100,16 +101,15 @@ QWidget* ServiceCallBanner::makeRow(const ServiceCall& call) {
     auto* table = new QLabel(tableLabel(call.tableId), row);
     table->setObjectName(QStringLiteral("service_call_table"));
     table->setFont(bannerFont(font(), 15, true));
-    table->setStyleSheet(QStringLiteral(
-        "color: #E65100; background: white; border-radius: 6px; padding: 2px 8px;"));
+    ui::StyleRoles::setLook(table, ui::Look::TagOnAccent);
     auto* reason = new QLabel(call.reason, row);
     reason->setObjectName(QStringLiteral("service_call_reason"));
     reason->setFont(bannerFont(font(), 16, true));
-    reason->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    ui::StyleRoles::setTextColor(reason, QColor(Palette::white));
     auto* time = new QLabel(formatTime(call.time), row);
     time->setObjectName(QStringLiteral("service_call_time"));
     time->setFont(bannerFont(font(), 13, false));
-    time->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.8); background: transparent;"));
+    ui::StyleRoles::setTextColor(time, ui::translucent(Palette::white, 204));
     top->addWidget(table);
     top->addWidget(reason);
     top->addWidget(time);
@@ -119,8 +119,7 @@ QWidget* ServiceCallBanner::makeRow(const ServiceCall& call) {
         auto* guest = new QLabel(QStringLiteral("顾客: ") + call.customerName, row);
         guest->setObjectName(QStringLiteral("service_call_customer"));
         guest->setFont(bannerFont(font(), 13, false));
-        guest->setStyleSheet(
-            QStringLiteral("color: rgba(255,255,255,0.9); background: transparent;"));
+        ui::StyleRoles::setTextColor(guest, ui::translucent(Palette::white, 229));
         texts->addWidget(guest);
     }
     line->addLayout(texts, 1);
@@ -130,10 +129,7 @@ QWidget* ServiceCallBanner::makeRow(const ServiceCall& call) {
     done->setObjectName(QStringLiteral("service_call_dismiss_") + call.id);
     done->setCursor(Qt::PointingHandCursor);
     done->setFont(bannerFont(font(), 14, true));
-    done->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #E64A19; border: none; border-radius: 18px;"
-        " padding: 6px 16px; min-height: 24px; }"
-        "QPushButton:pressed { background: #FFE0B2; }"));
+    ui::StyleRoles::setLook(done, ui::Look::PillOnAccent);
     const QString id = call.id;
     connect(done, &QPushButton::clicked, this, [this, id] { socket_.dismissServiceCall(id); });
     line->addWidget(done, 0, Qt::AlignVCenter);

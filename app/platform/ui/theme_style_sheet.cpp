@@ -1,8 +1,12 @@
 // The application style sheet, built from the colour scheme.
 #include "platform/ui/theme.h"
 
+#include "platform/ui/palette.h"
+
 #include <QHash>
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 namespace talvorin::ui {
 
@@ -10,8 +14,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTheme, "talvorin.ui.theme")
 
-// Tokens of the form @name@ are replaced by colours of the scheme; @name/NN@
-// is the colour at NN per cent opacity.
+// Tokens of the form @name@ are replaced by colours of the scheme or shades of
+// the palette; @name/NN@ is the colour at NN per cent opacity, @name:AAA@ the
+// colour with the alpha AAA of 0..255.
 constexpr const char* kTemplate = R"QSS(
 QMainWindow, QDialog, talvorin--ui--MainWindowFrame, talvorin--ui--PageStack { background: @surface@; }
 
@@ -213,6 +218,94 @@ QSpinBox[pickerField="true"] {
 }
 QSpinBox[pickerField="true"]:focus { background: @primaryContainer@; color: @onPrimaryContainer@; border: 2px solid @primary@; }
 QLabel#ui_picker_separator { font-size: 40px; }
+
+/* ---- Looks (StyleRoles::setLook) ------------------------------------------ */
+/* They come last, so that each overrides the standard rules of its control in
+   every state it does not name itself. */
+QLabel[look="tag-grey"] { color: @grey700@; background: @grey200@; border-radius: 4px; padding: 1px 6px; }
+QLabel[look="tag-orange"] { color: @orange800@; background: @orange50@; border-radius: 4px; padding: 1px 6px; }
+QLabel[look="tag-on-accent"] { color: @orange900@; background: @white@; border-radius: 6px; padding: 2px 8px; }
+QLabel[look="badge-grey"] { color: @white@; background: @grey@; border-radius: 4px; padding: 2px 8px; }
+QLabel[look="badge-blue"] { color: @white@; background: @blue@; border-radius: 4px; padding: 2px 8px; }
+QLabel[look="badge-orange"] { color: @white@; background: @orange@; border-radius: 4px; padding: 2px 8px; }
+QLabel[look="badge-green"] { color: @white@; background: @green@; border-radius: 4px; padding: 2px 8px; }
+QLabel[look="badge-red"] { color: @white@; background: @red@; border-radius: 4px; padding: 2px 8px; }
+QLabel[look="badge-blue-grey"] { color: @white@; background: @blueGrey@; border-radius: 4px; padding: 2px 8px; }
+QLabel[look="counter-orange"] {
+    color: @orange800@; background: @orange50@; border: 1px solid @orange800:90@;
+    border-radius: 8px; padding: 4px 10px; font-size: 14px;
+}
+QLabel[look="counter-blue"] {
+    color: @blue800@; background: @blue50@; border: 1px solid @blue800:90@;
+    border-radius: 8px; padding: 4px 10px; font-size: 14px;
+}
+QLabel[look="counter-green"] {
+    color: @green800@; background: @green50@; border: 1px solid @green800:90@;
+    border-radius: 8px; padding: 4px 10px; font-size: 14px;
+}
+QLabel[look="chip-success"] {
+    color: @green@; background: @green/15@; border-radius: 8px; padding: 2px 8px;
+    font-size: 12px; font-weight: 600;
+}
+QLabel[look="halo-amber"] { background: @amber50@; border-radius: 24px; }
+QLabel[look="halo-on-accent"] { background: @white:63@; border-radius: 18px; }
+
+QFrame[look="box-note"] { background: @grey50@; border: 1px solid @grey300@; border-radius: 8px; }
+QFrame[look="box-success"] { background: @green50@; border: 1px solid @green400@; border-radius: 10px; }
+QFrame[look="box-info"] { background: @blue50@; border-radius: 8px; }
+QFrame[look="outline-on-dark"] { border: 1px solid @white:89@; border-radius: 8px; }
+
+QToolButton[look="icon-button-on-dark"] { border: none; background: transparent; }
+QToolButton[look="icon-button-on-dark"]:hover { background: @white:25@; border-radius: 6px; }
+QToolButton[look="disclosure"] {
+    color: @onSurfaceVariant@; font-size: 13px; font-weight: 600; border: none;
+    background: transparent; padding: 4px 0px;
+}
+QPushButton[look="link-green"] { color: @green800@; background: transparent; border: none; padding: 6px 10px; }
+QPushButton[look="link-green"]:hover { background: @green800:30@; border-radius: 6px; }
+QPushButton[look="link-on-accent"] {
+    color: @white@; background: transparent; border: none; padding: 4px 8px;
+    text-decoration: underline; font-weight: 700;
+}
+QPushButton[look="pill-on-accent"] {
+    background: @white@; color: @deepOrange700@; border: none; border-radius: 18px;
+    padding: 6px 16px; min-height: 24px;
+}
+QPushButton[look="pill-on-accent"]:pressed { background: @orange100@; }
+QPushButton[look="picker-row"] {
+    text-align: left; padding: 6px 12px; border: 1px solid @grey400@;
+    border-radius: 8px; background: @white@; color: @grey900@;
+}
+QPushButton[look="picker-row"]:hover { background: @grey100@; }
+QPushButton[look="list-entry"] { text-align: left; padding: 12px 16px; font-size: 15px; }
+QPushButton[look="card-button"] {
+    background: @surfaceContainerLow@; border: 1px solid @outlineVariant@; border-radius: 12px;
+    padding: 0; min-height: 0; text-align: left;
+}
+QPushButton[look="card-button"]:hover { background: @surfaceContainer@; }
+QPushButton[look="card-button"]:pressed { background: @surfaceContainerHigh@; }
+
+QPlainTextEdit[look="field-on-dark"] {
+    color: @blueGrey50@; background: @white:20@; border: 1px solid @white:63@;
+    border-radius: 8px; padding: 4px 6px;
+}
+QPlainTextEdit[look="field-on-dark"]:focus { border: 1px solid @blue300@; }
+QLineEdit[look="pin-box"] {
+    border: 1px solid @outlineGrey@; border-radius: 4px; padding: 6px 0;
+    font-size: 18px; lineedit-password-character: 8226;
+}
+QLineEdit[look="pin-box"]:focus { border: 2px solid @blue@; }
+
+QTabBar[look="tabs-on-app-bar"] { background: transparent; }
+QTabBar[look="tabs-on-app-bar"]::tab {
+    color: @white:191@; background: transparent; padding: 12px 18px;
+    min-width: 0px; font-size: 15px; font-weight: 600; border: none;
+    border-bottom: 3px solid transparent;
+}
+QTabBar[look="tabs-on-app-bar"]::tab:selected { color: @white@; border-bottom: 3px solid @white@; }
+QTabBar[look="tabs-on-app-bar"]::tab:hover { background: @white:30@; }
+
+QRadioButton[look="indented-radio"] { padding-left: 20px; }
 )QSS";
 
 } // namespace
@@ -248,6 +341,35 @@ QString Theme::styleSheet() const {
         {QStringLiteral("onSuccess"), c.onSuccess},
         {QStringLiteral("appBar"), c.appBar},
         {QStringLiteral("onAppBar"), c.onAppBar},
+        // Shades of the palette that the looks use.
+        {QStringLiteral("amber50"), QColor(Palette::amber50)},
+        {QStringLiteral("blue"), QColor(Palette::blue)},
+        {QStringLiteral("blue300"), QColor(Palette::blue300)},
+        {QStringLiteral("blue50"), QColor(Palette::blue50)},
+        {QStringLiteral("blue800"), QColor(Palette::blue800)},
+        {QStringLiteral("blueGrey"), QColor(Palette::blueGrey)},
+        {QStringLiteral("blueGrey50"), QColor(Palette::blueGrey50)},
+        {QStringLiteral("deepOrange700"), QColor(Palette::deepOrange700)},
+        {QStringLiteral("green"), QColor(Palette::green)},
+        {QStringLiteral("green400"), QColor(Palette::green400)},
+        {QStringLiteral("green50"), QColor(Palette::green50)},
+        {QStringLiteral("green800"), QColor(Palette::green800)},
+        {QStringLiteral("grey"), QColor(Palette::grey)},
+        {QStringLiteral("grey100"), QColor(Palette::grey100)},
+        {QStringLiteral("grey200"), QColor(Palette::grey200)},
+        {QStringLiteral("grey300"), QColor(Palette::grey300)},
+        {QStringLiteral("grey400"), QColor(Palette::grey400)},
+        {QStringLiteral("grey50"), QColor(Palette::grey50)},
+        {QStringLiteral("grey700"), QColor(Palette::grey700)},
+        {QStringLiteral("grey900"), QColor(Palette::grey900)},
+        {QStringLiteral("orange"), QColor(Palette::orange)},
+        {QStringLiteral("orange100"), QColor(Palette::orange100)},
+        {QStringLiteral("orange50"), QColor(Palette::orange50)},
+        {QStringLiteral("orange800"), QColor(Palette::orange800)},
+        {QStringLiteral("orange900"), QColor(Palette::orange900)},
+        {QStringLiteral("outlineGrey"), QColor(Palette::outlineGrey)},
+        {QStringLiteral("red"), QColor(Palette::red)},
+        {QStringLiteral("white"), QColor(Palette::white)},
     };
 
     const QString source = QString::fromUtf8(kTemplate);
@@ -264,13 +386,23 @@ QString Theme::styleSheet() const {
         out += source.mid(pos, start - pos);
         const QString token = source.mid(start + 1, end - start - 1);
         const qsizetype slash = token.indexOf(QLatin1Char('/'));
-        const QString name = slash < 0 ? token : token.left(slash);
-        const double opacity = slash < 0 ? 1.0 : token.mid(slash + 1).toDouble() / 100.0;
+        const qsizetype colon = token.indexOf(QLatin1Char(':'));
+        const qsizetype cut = slash >= 0 ? slash : colon;
+        const QString name = cut < 0 ? token : token.left(cut);
         const auto role = roles.constFind(name);
         if (role == roles.constEnd()) {
             qCWarning(lcTheme) << "Theme: unknown colour role" << name << "in the style sheet";
             out += QStringLiteral("transparent");
+        } else if (colon >= 0 && slash < 0) {
+            // Qt reads an alpha of 0 or 1 as a fraction: the looks use 2 and up.
+            const QColor rgb = role->toRgb();
+            out += QStringLiteral("rgba(%1, %2, %3, %4)")
+                       .arg(rgb.red())
+                       .arg(rgb.green())
+                       .arg(rgb.blue())
+                       .arg(std::clamp(token.mid(colon + 1).toInt(), 2, 255));
         } else {
+            const double opacity = slash < 0 ? 1.0 : token.mid(slash + 1).toDouble() / 100.0;
             out += cssColor(*role, opacity);
         }
         pos = end + 1;

@@ -49,39 +49,39 @@ QLabel* text(const QString& value, int px, const QColor& color, bool bold, QWidg
              const QString& objectName = {}) {
     auto* label = new QLabel(value, parent);
     label->setFont(sized(parent->font(), px, bold));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    ui::StyleRoles::setTextColor(label, color);
     label->setTextFormat(Qt::PlainText);
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
     return label;
 }
 
-QLabel* badge(const QString& value, const QColor& color, QWidget* parent) {
+QLabel* badge(const QString& value, ui::Look look, QWidget* parent) {
     auto* label = new QLabel(value, parent);
     label->setObjectName(QStringLiteral("order_history_badge"));
     label->setFont(sized(parent->font(), 11, true));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 4px;"
-                                        " padding: 2px 8px;")
-                             .arg(color.name()));
+    ui::StyleRoles::setLook(label, look);
     return label;
 }
 
-QColor statusColor(OrderStatus status) {
+/// The badge of a status: grey waiting, blue cooking, orange ready, green
+/// completed, red gone.
+ui::Look statusBadge(OrderStatus status) {
     switch (status) {
     case OrderStatus::pending:
-        return QColor(Palette::grey);
+        return ui::Look::BadgeGrey;
     case OrderStatus::preparing:
-        return QColor(Palette::blue);
+        return ui::Look::BadgeBlue;
     case OrderStatus::ready:
-        return QColor(Palette::orange);
+        return ui::Look::BadgeOrange;
     case OrderStatus::completed:
-        return QColor(Palette::green);
+        return ui::Look::BadgeGreen;
     case OrderStatus::expired:
     case OrderStatus::cancelled:
-        return QColor(Palette::red);
+        return ui::Look::BadgeRed;
     }
-    return QColor(Palette::grey);
+    return ui::Look::BadgeGrey;
 }
 
 } // namespace
@@ -190,8 +190,7 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
     if (!order.tableId.isEmpty()) {
         auto* tag = text(l10n.table() + QStringLiteral(": ") + order.tableId, 12, kGrey, false,
                          card, QStringLiteral("order_history_table"));
-        tag->setStyleSheet(QStringLiteral(
-            "color: #616161; background: #EEEEEE; border-radius: 4px; padding: 1px 6px;"));
+        ui::StyleRoles::setLook(tag, ui::Look::TagGrey);
         titleRow->addWidget(tag);
     }
     titleRow->addStretch(1);
@@ -215,14 +214,14 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
     right->setSpacing(4);
     right->setAlignment(Qt::AlignTop | Qt::AlignRight);
     if (orderhistory::isFinished(order)) {
-        right->addWidget(badge(l10n.finished().toUpper(), QColor(Palette::blueGrey), card), 0,
+        right->addWidget(badge(l10n.finished().toUpper(), ui::Look::BadgeBlueGrey, card), 0,
                          Qt::AlignRight);
     } else {
         right->addWidget(badge(orderhistory::statusBadgeText(order.status, l10n),
-                               statusColor(order.status), card),
+                               statusBadge(order.status), card),
                          0, Qt::AlignRight);
         if (order.isPaid)
-            right->addWidget(badge(l10n.paid().toUpper(), QColor(Palette::green), card), 0,
+            right->addWidget(badge(l10n.paid().toUpper(), ui::Look::BadgeGreen, card), 0,
                              Qt::AlignRight);
         if (order.reservationTime && !order.isPaid) {
             auto* switchButton =
@@ -244,7 +243,7 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
 
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
+    ui::StyleRoles::setTextColor(divider, QColor(Palette::grey200));
     column->addWidget(divider);
 
     // Lines.
@@ -259,8 +258,7 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
                                 card, QStringLiteral("order_history_line_name")));
         if (line.isTakeaway) {
             auto* tag = text(l10n.takeaway(), 11, kOrange, true, card);
-            tag->setStyleSheet(QStringLiteral(
-                "color: #EF6C00; background: #FFF3E0; border-radius: 4px; padding: 1px 6px;"));
+            ui::StyleRoles::setLook(tag, ui::Look::TagOrange);
             nameRow->addWidget(tag);
         }
         const MenuItem& dish = line.menuItem;
@@ -284,18 +282,16 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
             texts->addWidget(text(l10n.finishedAt(orderdisplay::shortDateTime(*line.finishedAt)), 12,
                                   kGreen, false, card));
         row->addLayout(texts, 1);
-        row->addWidget(badge(orderhistory::statusBadgeText(line.status, l10n),
-                             statusColor(line.status), card),
-                       0, Qt::AlignTop);
+        row->addWidget(
+            badge(orderhistory::statusBadgeText(line.status, l10n), statusBadge(line.status), card),
+            0, Qt::AlignTop);
         column->addLayout(row);
     }
 
     if (order.message && !order.message->isEmpty()) {
         auto* box = new QFrame(card);
         box->setObjectName(QStringLiteral("order_history_message"));
-        box->setStyleSheet(QStringLiteral(
-            "QFrame#order_history_message { background: #FAFAFA; border: 1px solid #E0E0E0;"
-            " border-radius: 8px; }"));
+        ui::StyleRoles::setLook(box, ui::Look::BoxNote);
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(10, 8, 10, 8);
         boxColumn->addWidget(text(l10n.orderMessage(), 12, kGrey, true, box));

@@ -4,6 +4,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_screen_texts.h"
 #include "widgets/list_entry_button.h"
@@ -83,7 +84,7 @@ void showCallServiceDialog(QWidget* from, const AppLocale& locale, const AppLoca
     bell->setFixedSize(48, 48);
     bell->setAlignment(Qt::AlignCenter);
     bell->setPixmap(ui::Icon::icon(ui::Icon::Bell, QColor(Palette::amber700)).pixmap(28, 28));
-    bell->setStyleSheet(QStringLiteral("background: #FFF8E1; border-radius: 24px;"));
+    ui::StyleRoles::setLook(bell, ui::Look::HaloAmber);
     head->addWidget(bell);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -97,7 +98,7 @@ void showCallServiceDialog(QWidget* from, const AppLocale& locale, const AppLoca
                              content);
     table->setObjectName(QStringLiteral("call_service_table"));
     table->setFont(ui::appFont(14));
-    table->setStyleSheet(QStringLiteral("color: #757575;"));
+    ui::StyleRoles::setTextColor(table, QColor(Palette::grey600));
     titles->addWidget(label);
     titles->addWidget(table);
     head->addLayout(titles, 1);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/reservation_widgets.h"
 #include "widgets/app_network_image.h"
@@ -35,7 +36,7 @@ QLabel* label(QWidget* parent, const QString& name, int pixelSize, bool bold, co
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
-    setLabelLook(l, color, ui::appFont(pixelSize, bold));
+    ui::StyleRoles::setTextLook(l, color, ui::appFont(pixelSize, bold));
     return l;
 }
 
@@ -87,9 +88,7 @@ QToolButton* iconButton(QWidget* parent, const QString& name, const QIcon& icon,
     b->setFixedSize(size, size);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                    "QToolButton:hover { background: rgba(255,255,255,0.10);"
-                                    " border-radius: 6px; }"));
+    ui::StyleRoles::setLook(b, ui::Look::IconButtonOnDark);
     return b;
 }
 
@@ -136,8 +135,9 @@ public:
         auto* priceRow = new QHBoxLayout;
         priceRow->setSpacing(8);
         strike_ = label(this, QStringLiteral("cart_row_strike"), 13, false, kMuted);
-        strike_->setStyleSheet(strike_->styleSheet().replace(
-            QStringLiteral("background:"), QStringLiteral("text-decoration: line-through; background:")));
+        QFont struck = strike_->font();
+        struck.setStrikeOut(true);
+        ui::StyleRoles::setTextLook(strike_, kMuted, struck);
         price_ = label(this, QStringLiteral("cart_row_price"), 16, true, QColor(Palette::white));
         priceRow->addWidget(strike_);
         priceRow->addWidget(price_);
@@ -155,9 +155,7 @@ public:
 
         auto* stepper = new QFrame(this);
         stepper->setObjectName(QStringLiteral("cart_row_stepper"));
-        stepper->setStyleSheet(QStringLiteral(
-            "QFrame#cart_row_stepper { border: 1px solid rgba(255,255,255,0.35);"
-            " border-radius: 8px; }"));
+        ui::StyleRoles::setLook(stepper, ui::Look::OutlineOnDark);
         auto* steps = new QHBoxLayout(stepper);
         steps->setContentsMargins(2, 2, 2, 2);
         steps->setSpacing(2);
@@ -213,11 +211,11 @@ public:
         setText(strike_, row.strikePrice);
         strike_->setVisible(!row.strikePrice.isEmpty());
         setText(price_, row.price);
-        setLabelLook(price_,
-                     row.buffetFree   ? kFreeGreen
-                     : row.discounted ? kDiscountBlue
-                                      : QColor(Palette::white),
-                     ui::appFont(row.buffetFree ? 14 : 16, !row.buffetFree));
+        ui::StyleRoles::setTextLook(price_,
+                                    row.buffetFree   ? kFreeGreen
+                                    : row.discounted ? kDiscountBlue
+                                                     : QColor(Palette::white),
+                                    ui::appFont(row.buffetFree ? 14 : 16, !row.buffetFree));
         setText(unit_, row.unitPrice);
         unit_->setVisible(!row.unitPrice.isEmpty());
 
@@ -301,7 +299,6 @@ CartSheet::CartSheet(QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     list_ = new QWidget;
     list_->setAutoFillBackground(false);
     listColumn_ = new QVBoxLayout(list_);
@@ -332,10 +329,7 @@ CartSheet::CartSheet(QWidget* parent)
         const int line = QFontMetrics(note_->font()).lineSpacing();
         note_->setFixedHeight(2 * line + 22); // two lines, then it scrolls
     }
-    note_->setStyleSheet(QStringLiteral(
-        "QPlainTextEdit { color: #ECEFF1; background: rgba(255,255,255,0.08);"
-        " border: 1px solid rgba(255,255,255,0.25); border-radius: 8px; padding: 4px 6px; }"
-        "QPlainTextEdit:focus { border: 1px solid #64B5F6; }"));
+    ui::StyleRoles::setLook(note_, ui::Look::FieldOnDark);
     connect(note_, &QPlainTextEdit::textChanged, this,
             [this] { Q_EMIT noteEdited(note_->toPlainText()); });
     column->addWidget(note_);

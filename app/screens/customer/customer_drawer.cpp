@@ -3,6 +3,7 @@
 #include "platform/app_locale.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/typography.h"
 
@@ -152,7 +153,7 @@ CustomerDrawer::CustomerDrawer(QWidget* host, Actions actions)
         radio->setObjectName(QStringLiteral("drawer_language_%1").arg(i));
         radio->setFont(ui::appFont(15));
         radio->setMinimumHeight(44);
-        radio->setStyleSheet(QStringLiteral("QRadioButton { padding-left: 20px; }"));
+        ui::StyleRoles::setLook(radio, ui::Look::IndentedRadio);
         group->addButton(radio, i);
         column->addWidget(radio);
         languages_.append(radio);

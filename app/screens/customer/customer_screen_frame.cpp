@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_app_bar.h"
@@ -116,13 +117,7 @@ void CustomerScreen::buildFrame() {
     tabs_->setUsesScrollButtons(false);
     tabs_->setDrawBase(false);
     tabs_->setElideMode(Qt::ElideNone);
-    tabs_->setStyleSheet(QStringLiteral(
-        "QTabBar { background: transparent; }"
-        "QTabBar::tab { color: rgba(255,255,255,0.75); background: transparent; padding: 12px 18px;"
-        " min-width: 0px; font-size: 15px; font-weight: 600; border: none;"
-        " border-bottom: 3px solid transparent; }"
-        "QTabBar::tab:selected { color: white; border-bottom: 3px solid white; }"
-        "QTabBar::tab:hover { background: rgba(255,255,255,0.12); }"));
+    ui::StyleRoles::setLook(tabs_, ui::Look::TabsOnAppBar);
     for (const QString& key : CustomerScreenState::categoryTabs())
         tabs_->addTab(key);
     // Tabs that do not fit scroll sideways: the chosen tab (by tap or wheel)
@@ -158,9 +153,7 @@ void CustomerScreen::buildFrame() {
         auto* info = new QPushButton(closedBanner_);
         info->setObjectName(QStringLiteral("closed_banner_store_info"));
         info->setCursor(Qt::PointingHandCursor);
-        info->setStyleSheet(QStringLiteral(
-            "QPushButton { color: white; background: transparent; border: none; padding: 4px 8px;"
-            " text-decoration: underline; font-weight: 700; }"));
+        ui::StyleRoles::setLook(info, ui::Look::LinkOnAccent);
         connect(info, &QPushButton::clicked, this, &CustomerScreen::openStoreInfo);
         closedStoreInfo_ = info;
         row->addWidget(info);

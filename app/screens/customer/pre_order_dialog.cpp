@@ -6,6 +6,7 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/time_picker_dialog.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_ordering.h"
@@ -36,7 +37,7 @@ std::optional<int> seatsOf(const QString& text) {
 
 QLineEdit* field(QWidget* parent, const QString& name, const QString& label, QVBoxLayout* column) {
     auto* caption = new QLabel(label, parent);
-    setLabelLook(caption, QColor(Palette::grey600), ui::appFont(13));
+    ui::StyleRoles::setTextLook(caption, QColor(Palette::grey600), ui::appFont(13));
     column->addWidget(caption);
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -55,10 +56,7 @@ QPushButton* pickerRow(QWidget* parent, const QString& name, ui::Icon::Kind icon
     row->setMinimumHeight(46);
     row->setCursor(Qt::PointingHandCursor);
     row->setFont(ui::appFont(16, true));
-    row->setStyleSheet(QStringLiteral(
-        "QPushButton { text-align: left; padding: 6px 12px; border: 1px solid #BDBDBD;"
-        " border-radius: 8px; background: white; color: #212121; }"
-        "QPushButton:hover { background: #F5F5F5; }"));
+    ui::StyleRoles::setLook(row, ui::Look::PickerRow);
     return row;
 }
 
@@ -85,19 +83,18 @@ public:
         seats_->setInputMethodHints(Qt::ImhDigitsOnly);
         seats_->setText(input.seats);
         auto* hint = new QLabel(l10n.takeawayHint(), this);
-        setLabelLook(hint, QColor(Palette::blue800), ui::appFont(13, true));
+        ui::StyleRoles::setTextLook(hint, QColor(Palette::blue800), ui::appFont(13, true));
         column->addWidget(hint);
 
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+        ui::StyleRoles::setTextColor(line, QColor(Palette::grey300));
         column->addSpacing(4);
         column->addWidget(line);
 
         auto* zoneBox = new QFrame(this);
         zoneBox->setObjectName(QStringLiteral("pre_order_zone_box"));
-        zoneBox->setStyleSheet(QStringLiteral(
-            "QFrame#pre_order_zone_box { background: #E3F2FD; border-radius: 8px; }"));
+        ui::StyleRoles::setLook(zoneBox, ui::Look::BoxInfo);
         auto* zoneRow = new QHBoxLayout(zoneBox);
         zoneRow->setContentsMargins(10, 8, 10, 8);
         auto* globe = new QLabel(zoneBox);
@@ -122,7 +119,7 @@ public:
         warning_ = new QLabel(l10n.outsideWorkingHours(), this);
         warning_->setObjectName(QStringLiteral("pre_order_warning"));
         warning_->setWordWrap(true);
-        setLabelLook(warning_, QColor(Palette::red700), ui::appFont(12));
+        ui::StyleRoles::setTextLook(warning_, QColor(Palette::red700), ui::appFont(12));
         column->addWidget(warning_);
 
         connect(name_, &QLineEdit::textChanged, this, [this] { refresh(); });

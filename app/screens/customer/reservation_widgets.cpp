@@ -4,6 +4,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
 #include "screens/customer/customer_ordering.h"
 
@@ -45,8 +46,8 @@ QWidget* infoLine(QWidget* parent, ui::Icon::Kind icon, const QString& text, con
     auto* t = plain(row, name);
     t->setText(text);
     t->setWordWrap(true);
-    setLabelLook(t, bold ? kDarkGreen : QColor(Palette::grey800),
-                 ui::appFont(bold ? 16 : 15, bold));
+    ui::StyleRoles::setTextLook(t, bold ? kDarkGreen : QColor(Palette::grey800),
+                                ui::appFont(bold ? 16 : 15, bold));
     h->addWidget(t, 1);
     return row;
 }
@@ -72,19 +73,6 @@ protected:
 };
 
 } // namespace
-
-/// Colour and font through a style sheet of the label's own, which the
-/// application's style sheet does not override.
-void setLabelLook(QLabel* label, const QColor& color, const QFont& font) {
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: %3;"
-                                        " font-style: %4; background: transparent; }")
-                             .arg(color.name(QColor::HexRgb))
-                             .arg(font.pixelSize())
-                             .arg(font.bold() ? 700 : 400)
-                             .arg(font.italic() ? QStringLiteral("italic")
-                                                : QStringLiteral("normal")));
-}
 
 // ---- reservation bar -------------------------------------------------------------
 
@@ -119,9 +107,7 @@ PreOrderInfoBar::PreOrderInfoBar(QWidget* parent)
     edit_->setObjectName(QStringLiteral("pre_order_bar_edit"));
     edit_->setCursor(Qt::PointingHandCursor);
     edit_->setFont(ui::appFont(14, true));
-    edit_->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #2E7D32; background: transparent; border: none; padding: 6px 10px; }"
-        "QPushButton:hover { background: rgba(46,125,50,0.12); border-radius: 6px; }"));
+    ui::StyleRoles::setLook(edit_, ui::Look::LinkGreen);
     connect(edit_, &QPushButton::clicked, this, &PreOrderInfoBar::editClicked);
     row->addWidget(edit_);
     hide();
@@ -146,20 +132,20 @@ void PreOrderInfoBar::setModel(const Model& model) {
     case Form::Prompt: {
         QFont font = ui::appFont(15, true);
         font.setItalic(true);
-        setLabelLook(text_, kOrange, font);
+        ui::StyleRoles::setTextLook(text_, kOrange, font);
         icon_->setPixmap(ui::Icon::icon(ui::Icon::Calendar, kOrange).pixmap(24, 24));
         trailing_->setPixmap(ui::Icon::icon(ui::Icon::ChevronRight, kOrange).pixmap(22, 22));
         break;
     }
     case Form::Pending:
-        setLabelLook(text_, kBlue, ui::appFont(15, true));
+        ui::StyleRoles::setTextLook(text_, kBlue, ui::appFont(15, true));
         icon_->setPixmap(ui::Icon::icon(ui::Icon::Clock, kBlue).pixmap(24, 24));
         trailing_->setPixmap(ui::Icon::icon(ui::Icon::Edit, kBlue).pixmap(20, 20));
         break;
     case Form::Active:
-        setLabelLook(text_, kGreen, ui::appFont(15, true));
-        setLabelLook(order_, kDarkGreen, ui::appFont(12));
-        setLabelLook(detail_, kDarkGreen, ui::appFont(14, true));
+        ui::StyleRoles::setTextLook(text_, kGreen, ui::appFont(15, true));
+        ui::StyleRoles::setTextLook(order_, kDarkGreen, ui::appFont(12));
+        ui::StyleRoles::setTextLook(detail_, kDarkGreen, ui::appFont(14, true));
         icon_->setPixmap(ui::Icon::icon(ui::Icon::CheckCircle, kGreen).pixmap(24, 24));
         break;
     case Form::Hidden:
@@ -216,13 +202,12 @@ void showReservationSuccessDialog(QWidget* anyWidgetInWindow, const Order& order
     auto* title = new QLabel(l10n.reservationSuccessTitle(), content);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    setLabelLook(title, QColor(Palette::grey900), ui::appFont(20, true));
+    ui::StyleRoles::setTextLook(title, QColor(Palette::grey900), ui::appFont(20, true));
     column->addWidget(title);
 
     auto* box = new QFrame(content);
     box->setObjectName(QStringLiteral("reservation_success_box"));
-    box->setStyleSheet(QStringLiteral("QFrame#reservation_success_box { background: #E8F5E9;"
-                                      " border: 1px solid #66BB6A; border-radius: 10px; }"));
+    ui::StyleRoles::setLook(box, ui::Look::BoxSuccess);
     auto* lines = new QVBoxLayout(box);
     lines->setContentsMargins(14, 10, 14, 10);
     lines->setSpacing(4);
@@ -239,13 +224,13 @@ void showReservationSuccessDialog(QWidget* anyWidgetInWindow, const Order& order
                                   QStringLiteral("reservation_success_phone"), false));
     auto* number = plain(box, QStringLiteral("reservation_success_order"));
     number->setText(l10n.orderNumber(order.id));
-    setLabelLook(number, QColor(Palette::grey600), ui::appFont(12));
+    ui::StyleRoles::setTextLook(number, QColor(Palette::grey600), ui::appFont(12));
     lines->addWidget(number);
     column->addWidget(box);
 
     auto* tip = new QLabel(l10n.reservationSuccessTip(), content);
     tip->setWordWrap(true);
-    setLabelLook(tip, QColor(Palette::grey600), ui::appFont(13));
+    ui::StyleRoles::setTextLook(tip, QColor(Palette::grey600), ui::appFont(13));
     column->addWidget(tip);
 
     ui::DialogOptions options;
@@ -269,7 +254,7 @@ void askToAddToExistingOrder(QWidget* anyWidgetInWindow, const Order& order,
     column->setSpacing(6);
     auto* number = plain(content, QStringLiteral("existing_order_number"));
     number->setText(l10n.orderNumber(order.id));
-    setLabelLook(number, QColor(Palette::grey900), ui::appFont(16, true));
+    ui::StyleRoles::setTextLook(number, QColor(Palette::grey900), ui::appFont(16, true));
     column->addWidget(number);
     std::optional<DateTime> at = order.reservationTime;
     if (!at)
@@ -279,13 +264,13 @@ void askToAddToExistingOrder(QWidget* anyWidgetInWindow, const Order& order,
     if (at) {
         auto* time = plain(content, QStringLiteral("existing_order_time"));
         time->setText(l10n.mealTime(formatMealTime(*at, storeZone)));
-        setLabelLook(time, QColor(Palette::grey600), ui::appFont(14));
+        ui::StyleRoles::setTextLook(time, QColor(Palette::grey600), ui::appFont(14));
         column->addWidget(time);
     }
     column->addSpacing(10);
     auto* tell = new QLabel(l10n.itemsWillAddToOldOrder(), content);
     tell->setWordWrap(true);
-    setLabelLook(tell, QColor(Palette::grey800), ui::appFont(15));
+    ui::StyleRoles::setTextLook(tell, QColor(Palette::grey800), ui::appFont(15));
     column->addWidget(tell);
 
     ui::DialogOptions options;

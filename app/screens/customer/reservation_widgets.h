@@ -15,10 +15,6 @@ namespace talvorin {
 
 class AppLocalizations;
 
-/// Gives a label its colour and font by a style sheet of its own (the
-/// application's style sheet wins over palettes).
-void setLabelLook(QLabel* label, const QColor& color, const QFont& font);
-
 /// The reservation bar of a kiosk without a table, under the banners:
 /// a prompt to choose a time (orange), the chosen time waiting for its
 /// reservation (blue), or the reservation that the store holds for it

@@ -35,9 +35,8 @@ void showSetTableDialog(QWidget* from, const AppLocalizations& l10n,
                               content);
     status->setObjectName(QStringLiteral("set_table_status"));
     status->setFont(ui::appFont(14, !current.isEmpty()));
-    status->setStyleSheet(
-        QStringLiteral("color: %1;")
-            .arg(current.isEmpty() ? QStringLiteral("#757575") : QColor(Palette::teal).name()));
+    ui::StyleRoles::setTextColor(status,
+                                 QColor(current.isEmpty() ? Palette::grey600 : Palette::teal));
     column->addWidget(status);
 
     auto* quick = new QLabel(QStringLiteral("快速选择桌号："), content);
@@ -65,7 +64,7 @@ void showSetTableDialog(QWidget* from, const AppLocalizations& l10n,
     field->setMinimumHeight(44);
     auto* fieldLabel = new QLabel(l10n.enterTableNumber(), content);
     fieldLabel->setFont(ui::appFont(13));
-    fieldLabel->setStyleSheet(QStringLiteral("color: #616161;"));
+    ui::StyleRoles::setTextColor(fieldLabel, QColor(Palette::grey700));
     column->addWidget(fieldLabel);
     column->addWidget(field);
 

@@ -5,6 +5,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/snack_bar_host.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/theme.h"
 
 #include <QLineEdit>
@@ -53,9 +54,9 @@ QPushButton* choiceButton(QWidget* parent, ui::Icon::Kind icon, const QString& t
     button->setObjectName(objectName);
     button->setIcon(ui::Icon::icon(icon, ui::Theme::current().colors().onSurfaceVariant));
     button->setIconSize(QSize(22, 22));
-    button->setProperty("variant", QStringLiteral("text"));
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; "
-                                         "font-size: 15px; }"));
+    button->setProperty(ui::StyleRoles::variantProperty,
+                        ui::StyleRoles::variantName(ui::ButtonVariant::Text));
+    ui::StyleRoles::setLook(button, ui::Look::ListEntry);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

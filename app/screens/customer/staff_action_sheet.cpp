@@ -5,6 +5,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
 #include "services/socket_service.h"
 #include "widgets/list_entry_button.h"
@@ -104,7 +105,7 @@ void showStaffActionSheet(QWidget* from, AppScope& scope,
     auto* roleLabel = new QLabel(QStringLiteral("角色: ") + title, content);
     roleLabel->setObjectName(QStringLiteral("staff_sheet_role"));
     roleLabel->setFont(ui::appFont(14));
-    roleLabel->setStyleSheet(QStringLiteral("color: #616161;"));
+    ui::StyleRoles::setTextColor(roleLabel, QColor(Palette::grey700));
     who->addWidget(nameLabel);
     who->addWidget(roleLabel);
     header->addLayout(who, 1);
@@ -119,7 +120,7 @@ void showStaffActionSheet(QWidget* from, AppScope& scope,
 
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    ui::StyleRoles::setTextColor(divider, QColor(Palette::grey300));
     column->addSpacing(8);
     column->addWidget(divider);
     column->addSpacing(4);

@@ -3,6 +3,7 @@
 #include "generated/app_localizations.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
 
 #include <QHBoxLayout>
@@ -30,17 +31,6 @@ QLabel* counterChip(QWidget* parent, const QString& name) {
     return label;
 }
 
-void styleCounter(QLabel* label, QRgb fg, QRgb bg) {
-    const QColor f(fg);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid "
-                                        "rgba(%3,%4,%5,90); border-radius: 8px; padding: 4px 10px; "
-                                        "font-size: 14px; }")
-                             .arg(f.name(), QColor(bg).name())
-                             .arg(f.red())
-                             .arg(f.green())
-                             .arg(f.blue()));
-}
-
 void setCounter(QLabel* label, const QString& text, int number) {
     const QString shown =
         QStringLiteral("%1&nbsp;&nbsp;<b>%2</b>").arg(text.toHtmlEscaped()).arg(number);
@@ -66,9 +56,9 @@ KitchenTopBar::KitchenTopBar(QWidget* parent)
     waiting_ = counterChip(this, QStringLiteral("kitchen_counter_waiting"));
     preparing_ = counterChip(this, QStringLiteral("kitchen_counter_preparing"));
     finished_ = counterChip(this, QStringLiteral("kitchen_counter_finished"));
-    styleCounter(waiting_, Palette::orange800, Palette::orange50);
-    styleCounter(preparing_, Palette::blue800, Palette::blue50);
-    styleCounter(finished_, Palette::green800, Palette::green50);
+    ui::StyleRoles::setLook(waiting_, ui::Look::CounterOrange);
+    ui::StyleRoles::setLook(preparing_, ui::Look::CounterBlue);
+    ui::StyleRoles::setLook(finished_, ui::Look::CounterGreen);
     row->addWidget(icon_);
     row->addWidget(title_, 1);
     row->addWidget(waiting_);

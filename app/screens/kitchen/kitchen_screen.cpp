@@ -9,6 +9,7 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
+#include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
 #include "screens/kitchen/kitchen_bars.h"
 #include "screens/kitchen/kitchen_card_view.h"
@@ -79,7 +80,7 @@ KitchenScreen::KitchenScreen(AppScope& scope, bool embedded, std::optional<QStri
     emptyText_->setObjectName(QStringLiteral("kitchen_empty_text"));
     emptyText_->setAlignment(Qt::AlignCenter);
     emptyText_->setFont(ui::appFont(20));
-    emptyText_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    ui::StyleRoles::setTextColor(emptyText_, QColor(Palette::grey));
     emptyColumn->addWidget(emptyIcon_);
     emptyColumn->addSpacing(16);
     emptyColumn->addWidget(emptyText_);
