@@ -268,6 +268,7 @@ TEST_F(CommandsPeerTest, LineDeletionOutcomes) {
         bool expected;
         const char* linesAfter;
         OrderStatus statusAfter;
+        bool unanswered = false;
     };
     const QStringList middle{QStringLiteral("x-2")};
     const QStringList all{QStringLiteral("x-1"), QStringLiteral("x-2"), QStringLiteral("x-3")};
@@ -284,11 +285,14 @@ TEST_F(CommandsPeerTest, LineDeletionOutcomes) {
         {"every line accepted: cancelled", [&] { peer.ackNext("delete_item", {{"success", true}}); },
          all, true, "", OrderStatus::cancelled},
         {"no answer in time counts as done", [&] { peer.withholdNextAck("delete_item"); }, middle,
-         true, "x-1,x-3", OrderStatus::preparing},
+         true, "x-1,x-3", OrderStatus::preparing, /*unanswered=*/true},
     };
-    service->setDeleteItemsTimeout(std::chrono::milliseconds(300));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Only the unanswered case waits for the time-out; the answered ones get
+        // a time-out no loaded machine reaches, so an answer is never taken for
+        // silence.
+        service->setDeleteItemsTimeout(std::chrono::milliseconds(c.unanswered ? 300 : 60000));
         service->deliverEvent("initial_orders", Json::array({stored.toJson()}));
         ASSERT_EQ(idsOf(), QStringLiteral("x-1,x-2,x-3"));
         c.plan();
