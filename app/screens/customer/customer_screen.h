@@ -48,8 +48,8 @@ class CartSheet;
 /// values changed, keeping the selected tab and every page's scroll
 /// position.
 ///
-/// Life cycle: the bound table is restored at construction (the service's
-/// kiosk table, else the preference "kiosk_table_id"); after the first
+/// Life cycle: the bound table is restored at construction, as the
+/// connection service knows it (SocketService::savedKioskTableId); after the first
 /// frame the terminal joins "customer" (unless a staff role is active), and
 /// the screen starts following the service's notifications, confirmed
 /// orders and order errors. Everything is released with the screen.
@@ -143,8 +143,7 @@ private:
     BuffetContext buffetContext(const DateTime& now) const;
     void showCartSheet();
     void refreshCartSheet(const AppLocalizations& l10n, const BuffetContext& buffet);
-    void cartSheetAction(const QString& key, void (*action)(QList<CartItem>&,
-                                                            const CartGroup&));
+    void cartSheetAction(const QString& key, void (*action)(QList<CartItem>&, const CartGroup&));
     void placeOrder();
     void placeOrderNow();
     bool executePlaceOrder(const QString& message);
