@@ -250,6 +250,26 @@ TEST_F(ServerStationTest, ThePlatformIdBelongsToItsSlotAndSurvivesStoreEvents) {
     EXPECT_TRUE(find<QAbstractButton>("server_cutlery_no")->isChecked());
 }
 
+TEST_F(ServerStationTest, AStoreUpdateKeepsThePanelScrolledWhereItWas) {
+    QList<OrderItem> lines;
+    for (int i = 0; i < 14; ++i)
+        lines << line(QString("l%1").arg(i), "103", 300);
+    setOrders({billOn("3", lines)});
+    start();
+    openTable("3");
+    quickAdd("102");
+    auto* bar = find<QScrollArea>("server_panel_scroll")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+    bar->setValue(300);
+    Order served = billOn("3", lines);
+    served.items[5].status = OrderStatus::ready;
+    served.items[5].finishedAt = kNow;
+    feed("order_status_updated", served.toJson());
+    EXPECT_EQ(bar->value(), 300);
+    EXPECT_EQ(socket->orders()[0].items[5].status, OrderStatus::ready) << "the update arrived";
+    EXPECT_EQ(cart("3").size(), 1) << "and the cart stayed";
+}
+
 TEST_F(ServerStationTest, ServedLinesLeaveAfterAMinuteUnlessShown) {
     OrderItem early = line("early", "101", 980, OrderStatus::ready);
     early.finishedAt = kNow.subtract(Duration::seconds(59));

@@ -264,10 +264,11 @@ void ServerDetailsPanel::buildTakeaway() {
         choice->addButton(chip);
     }
     choice->setExclusive(true);
-    cutleryRow->addWidget(cutleryLabel_);
+    // The label over its chips, so both fit a handheld in every language.
     cutleryRow->addWidget(cutleryYes_);
     cutleryRow->addWidget(cutleryNo_);
     cutleryRow->addStretch(1);
+    inputs->addWidget(cutleryLabel_);
     inputs->addLayout(cutleryRow);
     platformIdLabel_ = makeLabel(takeawayInputs_, 13, true, QColor(P::grey800));
     platformId_ = new QLineEdit(takeawayInputs_);
