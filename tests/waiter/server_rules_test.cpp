@@ -148,6 +148,33 @@ TEST(ServerRules, GuestsShownAreTheChosenCountElseTheBillsElseTwo) {
     EXPECT_EQ(shownGuestCount(5, &bill), 5);
 }
 
+TEST(ServerRules, TheCartIsPricedByTheBuffetRuleOfItsBill) {
+    MenuItem included = dish("201", 380);
+    MenuItem dearer = dish("5", 1000);
+    dearer.discountPrice = 1200;
+    dearer.options = QList<MenuOption>{test::option("cut", {test::choice("less", -50)})};
+    Order plain = order("o", "3", {orderLine(dish("101", 800))});
+    Order buffet = order("b", "3", {orderLine(dish("800", 2980))});
+    const QStringList ids = {"201"};
+    struct Case {
+        QList<CartItem> cart;
+        const Order* bill;
+        double total;
+        const char* guards;
+    } cases[] = {
+        {{entry(included)}, nullptr, 380, "no bill, no plan: charged"},
+        {{entry(included)}, &plain, 380, "a bill without a plan"},
+        {{entry(included)}, &buffet, 0, "the bill's plan frees the dish"},
+        {{entry(included), entry(dish("800", 2980))}, nullptr, 2980, "a plan in the cart"},
+        {{entry(dearer)}, &buffet, 1200, "a discount price above the price counts as it is"},
+        {{entry(dearer, TextMap{{"cut", "less"}})}, nullptr, 1150, "a negative choice lowers it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guards);
+        EXPECT_DOUBLE_EQ(cartTotal(c.cart, cartBuffet(c.cart, ids, c.bill)), c.total);
+    }
+}
+
 // ---- lines ------------------------------------------------------------------------
 
 OrderItem adjustment(const QString& id, double amount) {

@@ -437,8 +437,7 @@ void ServerDetailsPanel::refreshCart(const Order* bill) {
     const QList<CartItem> cart = state.cart(tableId_);
     const SentCart* sending = state.sendingFor(tableId_);
     const bool takeawaySlot = isTakeawayTable(tableId_);
-    const BuffetContext buffet =
-        BuffetContext::of(cart, station_.socket().buffetItemIds(), bill && bill->isBuffetOrder());
+    const BuffetContext buffet = cartBuffet(cart, station_.socket().buffetItemIds(), bill);
 
     cart_->setTint(QColor(P::white), QColor(P::grey300), 1);
     setTextIfChanged(cartTitle_, l10n.viewCart() + QStringLiteral(" (") +

@@ -166,6 +166,11 @@ int shownGuestCount(const std::optional<int>& chosen, const Order* bill) {
     return 2;
 }
 
+BuffetContext cartBuffet(const QList<CartItem>& cart, const QStringList& includedIds,
+                         const Order* bill) {
+    return BuffetContext::of(cart, includedIds, bill && bill->isBuffetOrder());
+}
+
 // ---- the lines of an open bill -------------------------------------------------------
 
 bool isServed(OrderStatus status) {

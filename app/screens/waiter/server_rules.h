@@ -83,6 +83,12 @@ bool orderNeedCutlery(const Order& order);
 /// else the bill's seat count, else 2.
 int shownGuestCount(const std::optional<int>& chosen, const Order* bill);
 
+/// The buffet rule of a table's cart, the same that the order built from it
+/// will be priced by: a plan is running when the cart holds one or the bill it
+/// goes to (billOrder) does.
+BuffetContext cartBuffet(const QList<CartItem>& cart, const QStringList& includedIds,
+                         const Order* bill);
+
 // ---- the lines of an open bill -------------------------------------------------------
 
 /// Served: ready or completed.

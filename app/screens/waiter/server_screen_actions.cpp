@@ -31,8 +31,8 @@ void ServerScreen::addMenuItemToCart(const MenuItem& item, const QString& tableI
         return;
     }
     const Order* bill = billOf(tableId);
-    const BuffetContext buffet = BuffetContext::of(state_.cart(tableId), socket().buffetItemIds(),
-                                                   bill && bill->isBuffetOrder());
+    const BuffetContext buffet =
+        waiter::cartBuffet(state_.cart(tableId), socket().buffetItemIds(), bill);
     QPointer<ServerScreen> self = this;
     showOptionsDialog(
         this, item, isBuffetFree(item, buffet), scope_.locale().locale(), scope_.l10n(),
