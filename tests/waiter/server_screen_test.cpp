@@ -10,6 +10,7 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "screens/waiter/server_table_page.h"
+#include "widgets/smart_print_helper.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -313,6 +314,20 @@ TEST_F(ServerStationTest, EveryLineServedLongAgoShowsTheAllServedBlock) {
     click("server_view_all_button");
     EXPECT_TRUE(visible("server_line_a"));
     EXPECT_TRUE(visible("server_line_b"));
+}
+
+TEST_F(ServerStationTest, APressAndHoldOnPrintBillAlwaysOffersThePrinters) {
+    setOrders({billOn("3", {line("a", "101", 980)})});
+    start();
+    openTable("3");
+    auto* print = find<QPushButton>("server_print_bill");
+    ASSERT_TRUE(print);
+    QTest::mousePress(print, Qt::LeftButton, {}, print->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayOpen("printer_selection_sheet"); }, 5000));
+    QTest::mouseRelease(print, Qt::LeftButton, {}, print->rect().center());
+    settle();
+    EXPECT_NE(snackText(), SmartPrintHelper::noPrinterText())
+        << "the release is no tap: the routing without a choice does not run";
 }
 
 TEST_F(ServerStationTest, WithoutAConnectionNothingIsSentAndNothingChanges) {
