@@ -103,6 +103,25 @@ struct RemotePrintOutcome {
     QString text;
 };
 
+/// A surcharge (positive amount) or discount (negative amount) for
+/// SocketService::addCustomAdjustment.
+struct CustomAdjustment {
+    QString name;
+    QString tableId;
+    double amount = 0;
+    /// The order it joins (the order card it was started from); absent: the
+    /// table's open bill (adjustment::tableBill).
+    std::optional<QString> orderId;
+};
+
+/// Why SocketService::addCustomAdjustment added nothing.
+enum class AdjustmentRefusal {
+    emptyName,     ///< the name is blank
+    invalidAmount, ///< not finite, zero, or beyond adjustment::kMaxAmount
+    orderClosed,   ///< the chosen order is paid, finished or no longer listed
+    noBill,        ///< a discount for a table without an open bill
+};
+
 /// The named details of placeOrder.
 struct PlaceOrderDetails {
     std::optional<QString> phoneNumber;
@@ -442,11 +461,23 @@ public:
     /// Sends "add_item"; the line comes with the store's next broadcast.
     void addItem(const QString& orderId, const MenuItem& item, bool isTakeaway,
                  const std::optional<TextMap>& selectedOptions);
-    /// A surcharge (positive) or discount (negative) line, appended to the
-    /// table's open unpaid order or placed as a new one. `done` runs once the
-    /// line is handed over (later on the loop).
+    /// Receives nothing when the adjustment was handed over, else why it
+    /// was refused (nothing was sent then).
+    using AdjustmentCallback = std::function<void(const std::optional<AdjustmentRefusal>&)>;
+    /// A surcharge (positive) or discount (negative) line, ready and finished
+    /// now: appended to the chosen order, else to the table's open bill
+    /// (adjustment::tableBill, the master table's for a linked table), else
+    /// placed as a new order of the master table. Refused: a blank name, an
+    /// amount that adjustment::isAcceptedAmount refuses, a chosen order that
+    /// no longer accepts it (adjustment::acceptsChosenAdjustment), and a
+    /// discount for a table without an open bill (it would open a bill with a
+    /// negative total). `done` runs once, later on the loop, and is skipped
+    /// once `context` is gone.
+    void addCustomAdjustment(const CustomAdjustment& adjustment, QObject* context = nullptr,
+                             AdjustmentCallback done = {});
+    /// The same for the table's open bill.
     void addCustomAdjustment(const QString& name, const QString& tableId, double amount,
-                             QObject* context = nullptr, std::function<void()> done = {});
+                             QObject* context = nullptr, AdjustmentCallback done = {});
 
     // ---- administration ------------------------------------------------------------
     // Saves are sent unchanged (socket-exists guard) and change nothing

@@ -1,5 +1,6 @@
 // The staff stations' order commands: optimistic local changes, then one
 // event each; only line deletion waits for an answer.
+#include "models/adjustment_rules.h"
 #include "models/order_merge.h"
 #include "platform/clock.h"
 #include "services/socket_service.h"
@@ -228,14 +229,41 @@ void SocketService::addItem(const QString& orderId, const MenuItem& item, bool i
 }
 
 void SocketService::addCustomAdjustment(const QString& name, const QString& tableId, double amount,
-                                        QObject* context, std::function<void()> done) {
+                                        QObject* context, AdjustmentCallback done) {
+    addCustomAdjustment(CustomAdjustment{name, tableId, amount, std::nullopt}, context,
+                        std::move(done));
+}
+
+void SocketService::addCustomAdjustment(const CustomAdjustment& adjustment, QObject* context,
+                                        AdjustmentCallback done) {
+    PendingResult<std::optional<AdjustmentRefusal>> result(context, std::move(done));
+    const auto refuse = [&](AdjustmentRefusal why) { result.complete(this, why); };
+    const QString name = adjustment.name.trimmed();
+    if (name.isEmpty())
+        return refuse(AdjustmentRefusal::emptyName);
+    if (!adjustment::isAcceptedAmount(adjustment.amount))
+        return refuse(AdjustmentRefusal::invalidAmount);
+
     const DateTime now = Clock::now();
+    const QString& tableId = adjustment.tableId;
+    const QString master = getMasterTableId(tableId);
+    const Order* bill = nullptr;
+    if (adjustment.orderId) {
+        bill = findOrder(orders_, *adjustment.orderId);
+        if (!bill || !adjustment::acceptsChosenAdjustment(*bill))
+            return refuse(AdjustmentRefusal::orderClosed);
+    } else {
+        bill = adjustment::tableBill(orders_, tableId, master, now);
+        if (!bill && adjustment.amount < 0)
+            return refuse(AdjustmentRefusal::noBill);
+    }
+
     MenuItem item;
     item.id = QStringLiteral("adj_") + QString::number(now.millisecondsSinceEpoch());
     for (const char* language : {"zh", "zh-Hant", "ja", "ko", "en"})
         item.names.insert(QString::fromLatin1(language), name);
     item.category = QStringLiteral("Adjustment");
-    item.price = amount;
+    item.price = adjustment.amount;
 
     CartLine line;
     line.item = item;
@@ -243,29 +271,15 @@ void SocketService::addCustomAdjustment(const QString& name, const QString& tabl
     line.status = OrderStatus::ready;
     line.finishedAt = now;
 
-    const QString target = getMasterTableId(tableId);
-    const Order* open = nullptr;
-    for (const Order& order : orders_) {
-        const bool closed = order.status == OrderStatus::cancelled ||
-                            order.status == OrderStatus::expired ||
-                            order.status == OrderStatus::completed;
-        if ((order.tableId == target || order.tableId == tableId) && !closed && !order.isPaid) {
-            open = &order;
-            break;
-        }
-    }
-    if (open) {
-        appendToOrder(open->id, {line});
+    if (bill) {
+        appendToOrder(bill->id, {line});
     } else {
         const bool takeaway = isTakeawayTable(tableId);
-        placeOrder({line}, target,
+        placeOrder({line}, master,
                    takeaway ? QStringLiteral("外卖/自取") : QStringLiteral("堂食顾客"),
                    takeaway ? 0 : 2);
     }
-    PendingResult<bool>(context, [done = std::move(done)](bool) {
-        if (done)
-            done();
-    }).complete(this, true);
+    result.complete(this, std::nullopt);
 }
 
 } // namespace talvorin

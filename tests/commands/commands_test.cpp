@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace talvorin {
@@ -336,7 +338,9 @@ TEST_F(CommandsTest, AdjustmentsJoinTheOpenOrderOfTheMasterTableOrOpenOne) {
 
     bool handedOver = false;
     service->addCustomAdjustment(QStringLiteral("Service"), QStringLiteral("3"), -500, nullptr,
-                                 [&] { handedOver = true; });
+                                 [&](const std::optional<AdjustmentRefusal>& refusal) {
+                                     handedOver = !refusal;
+                                 });
     EXPECT_TRUE(QTest::qWaitFor([&] { return handedOver; }));
     const Order& open = service->orders()[2];
     ASSERT_EQ(open.items.size(), 2);
@@ -362,6 +366,79 @@ TEST_F(CommandsTest, AdjustmentsJoinTheOpenOrderOfTheMasterTableOrOpenOne) {
     service->addCustomAdjustment(QStringLiteral("Fee"), QStringLiteral("7"), 100);
     EXPECT_EQ(service->orders().back().customerName, QStringLiteral("堂食顾客"));
     EXPECT_EQ(service->orders().back().needSeats, 2);
+}
+
+TEST_F(CommandsTest, AnAdjustmentGoesToTheChosenOrderOrTheTablesOpenBillOrIsRefused) {
+    // Table 4 holds a paid bill, then a reservation far ahead, then one due
+    // soon; table 6 only a reservation for tomorrow evening.
+    Order paid = orderWith(QStringLiteral("paid4"), QStringLiteral("4"), {OrderStatus::ready});
+    paid.isPaid = true;
+    Order later = orderWith(QStringLiteral("later4"), QStringLiteral("4"), {OrderStatus::pending});
+    later.reservationTime = now.add(Duration::hours(20));
+    Order soon = orderWith(QStringLiteral("soon4"), QStringLiteral("4"), {OrderStatus::pending});
+    soon.reservationTime = now.add(Duration::hours(3));
+    Order tomorrow = orderWith(QStringLiteral("resv6"), QStringLiteral("6"), {OrderStatus::pending});
+    tomorrow.reservationTime = now.add(Duration::hours(30));
+    const QList<Order> start = {paid, later, soon, tomorrow};
+
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* fault;
+        CustomAdjustment adjustment;
+        std::optional<AdjustmentRefusal> refusal;
+        const char* joins; // the order that gains the line; "" places a new one
+    };
+    const QList<Case> cases = {
+        {"the open bill is the one due within 12 hours, not the far reservation",
+         {"Fee", "4", 500, std::nullopt}, std::nullopt, "soon4"},
+        {"a card's order takes the line even when another bill comes first",
+         {"Fee", "4", 500, QString("later4")}, std::nullopt, "later4"},
+        {"a paid order chosen on its card is not billed again",
+         {"Fee", "4", 500, QString("paid4")}, AdjustmentRefusal::orderClosed, nullptr},
+        {"an order that left the list is not silently replaced by another",
+         {"Fee", "4", 500, QString("gone")}, AdjustmentRefusal::orderClosed, nullptr},
+        {"a discount without an open bill would open a bill below zero",
+         {"Sorry", "6", -300, std::nullopt}, AdjustmentRefusal::noBill, nullptr},
+        {"a surcharge without an open bill opens one",
+         {"Corkage", "6", 1000, std::nullopt}, std::nullopt, ""},
+        {"an infinite amount", {"Fee", "4", inf, std::nullopt},
+         AdjustmentRefusal::invalidAmount, nullptr},
+        {"not a number", {"Fee", "4", std::nan(""), std::nullopt},
+         AdjustmentRefusal::invalidAmount, nullptr},
+        {"zero", {"Fee", "4", 0, std::nullopt}, AdjustmentRefusal::invalidAmount, nullptr},
+        {"beyond the largest amount", {"Fee", "4", -1000001, std::nullopt},
+         AdjustmentRefusal::invalidAmount, nullptr},
+        {"a blank name", {"  ", "4", 500, std::nullopt}, AdjustmentRefusal::emptyName, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        storeOrders(start);
+        std::optional<std::optional<AdjustmentRefusal>> outcome;
+        service->addCustomAdjustment(c.adjustment, nullptr,
+                                     [&](const std::optional<AdjustmentRefusal>& refusal) {
+                                         outcome = refusal;
+                                     });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
+        EXPECT_EQ(*outcome, c.refusal);
+        const QList<Order>& orders = service->orders();
+        if (!c.joins) {
+            EXPECT_EQ(orders, start) << "a refused adjustment changes nothing";
+            continue;
+        }
+        if (*c.joins == '\0') {
+            ASSERT_EQ(orders.size(), start.size() + 1);
+            EXPECT_EQ(orders.back().tableId, c.adjustment.tableId);
+            EXPECT_DOUBLE_EQ(orders.back().items.value(0).menuItem.price, c.adjustment.amount);
+            continue;
+        }
+        for (const Order& order : orders) {
+            const bool joined = order.id == QString::fromLatin1(c.joins);
+            EXPECT_EQ(order.items.size(), joined ? 2 : 1) << order.id.toStdString();
+            if (joined) {
+                EXPECT_DOUBLE_EQ(order.items.back().menuItem.price, c.adjustment.amount);
+            }
+        }
+    }
 }
 
 TEST_F(CommandsTest, WithoutASocketTheExportFailsAtOnceAndUploadsHaveNowhereToGo) {
