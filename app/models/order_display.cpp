@@ -48,6 +48,16 @@ std::optional<QString> fromMetadata(const QString& metadata) {
 
 } // namespace
 
+const QStringList& storeTableIds() {
+    static const QStringList ids = {
+        QStringLiteral("1"),         QStringLiteral("2"),         QStringLiteral("3"),
+        QStringLiteral("4"),         QStringLiteral("5"),         QStringLiteral("6"),
+        QStringLiteral("7"),         QStringLiteral("8"),         QStringLiteral("takeaway1"),
+        QStringLiteral("takeaway2"), QStringLiteral("takeaway3"), QStringLiteral("takeaway4"),
+    };
+    return ids;
+}
+
 bool isTakeawayTable(const QString& tableId) {
     return tableId.toLower().startsWith(QLatin1String("takeaway")) ||
            tableId.contains(QStringLiteral("外卖")) || tableId.contains(QStringLiteral("外带"));

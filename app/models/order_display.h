@@ -24,6 +24,10 @@ namespace orderdisplay {
 /// service trims first; Order::isTakeaway is wider.) " takeaway1" is no slot.
 bool isTakeawayTable(const QString& tableId);
 
+/// The tables the staff stations offer, in their order: the dine-in tables
+/// "1" to "8", then the takeaway slots "takeaway1" to "takeaway4".
+const QStringList& storeTableIds();
+
 /// The delivery platform's order number of an order, first source that
 /// gives a non-empty text, trimmed:
 /// 1. the metadata, read as JSON: an object's "platformOrderId" (not null)

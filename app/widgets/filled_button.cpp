@@ -1,6 +1,7 @@
 #include "widgets/filled_button.h"
 
 #include "platform/ui/palette.h"
+#include "platform/ui/progress_ring.h"
 #include "platform/ui/typography.h"
 
 #include <QPainter>
@@ -35,6 +36,29 @@ void FilledButton::setRound(bool round) {
     update();
 }
 
+void FilledButton::setBusy(bool busy) {
+    if (busy == isBusy())
+        return;
+    if (busy) {
+        ring_ = new ui::ProgressRing(QColor(ui::Palette::white), 20, this);
+        ring_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ring_->move((width() - ring_->sizeHint().width()) / 2,
+                    (height() - ring_->sizeHint().height()) / 2);
+        ring_->resize(ring_->sizeHint());
+        ring_->show();
+    } else {
+        delete ring_;
+        ring_ = nullptr;
+    }
+    update();
+}
+
+void FilledButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    if (ring_)
+        ring_->move((width() - ring_->width()) / 2, (height() - ring_->height()) / 2);
+}
+
 QSize FilledButton::sizeHint() const {
     if (round_)
         return {32, 32};
@@ -47,7 +71,9 @@ void FilledButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QColor fill = background_;
     QColor ink = foreground_;
-    if (!isEnabled()) {
+    if (ring_) {
+        fill.setAlpha(200); // the action's own colour while it waits
+    } else if (!isEnabled()) {
         fill = QColor(ui::Palette::grey300);
         ink = QColor(ui::Palette::white);
     } else if (isDown()) {
@@ -66,6 +92,8 @@ void FilledButton::paintEvent(QPaintEvent*) {
     }
     const double radius = std::min(8.0, r.height() / 2);
     p.drawRoundedRect(r, radius, radius);
+    if (ring_)
+        return;
     const QFont font = ui::appFont(pixelSize_, bold_);
     const QFontMetrics metrics(font);
     const double iconSize = pixelSize_ + 3;

@@ -5,6 +5,10 @@
 #include <QAbstractButton>
 #include <QColor>
 
+namespace talvorin::ui {
+class ProgressRing;
+}
+
 namespace talvorin {
 
 /// A painted push button: a filled rounded box with an icon and a label (the
@@ -17,10 +21,15 @@ public:
              const QColor& foreground, int pixelSize = 13, bool bold = false);
     /// A circle with the icon only.
     void setRound(bool round);
+    /// Busy: a small turning ring stands in for the icon and the label (an
+    /// action waiting for its answer). Callers disable the button meanwhile.
+    void setBusy(bool busy);
+    bool isBusy() const { return ring_ != nullptr; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ui::Icon::Kind icon_ = ui::Icon::Add;
@@ -29,6 +38,7 @@ private:
     int pixelSize_ = 13;
     bool bold_ = false;
     bool round_ = false;
+    ui::ProgressRing* ring_ = nullptr;
 };
 
 } // namespace talvorin

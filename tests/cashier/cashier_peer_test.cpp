@@ -259,5 +259,45 @@ TEST_F(CashierPeerTest, WithoutAPrinterTheBillPrintsOnTheOtherTerminalsPrinterNo
         << feedback.join(" / ").toStdString();
 }
 
+TEST_F(CashierPeerTest, ASurchargeFromAnOrderCardLandsOnThatCardsOrder) {
+    // Table 7 has two open bills; the card of the second one is used.
+    Json state = peer.state();
+    Json second;
+    for (const Json& o : state["orders"])
+        if (o["tableId"] == "7")
+            second = o;
+    ASSERT_FALSE(second.is_null()) << "the sample store's order for table 7";
+    second["id"] = "1006";
+    for (Json& line : second["items"])
+        line["id"] = line["id"].get<std::string>() + "-b";
+    state["orders"].push_back(second);
+    peer.setState({{"orders", state["orders"]}}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownOnLiveBoard("1006"); }, kWaitMs));
+
+    click(screen->liveBoard()->card("1006")); // a grid tile opens on a tap
+    peer.clearEvents();
+    click("cashier_adjust_1006");
+    ASSERT_TRUE(overlayOpen("custom_adjustment_dialog"));
+    shoot("peer_adjustment_dialog");
+    click("adjustment_confirm");
+    const auto sent = peer.waitForEvent("append_to_order", kWait);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->args.at(0)["orderId"], "1006") << "not the table's first bill, 1005";
+    const Json& line = sent->args.at(0)["items"].at(0);
+    EXPECT_EQ(line["price"], Json(1000.0));
+    EXPECT_EQ(line["category"], "Adjustment");
+    EXPECT_EQ(line["names"]["zh"], "延时费");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlayOpen("custom_adjustment_dialog"); }, kWaitMs));
+    // The store's broadcast brings the line onto that card.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const Order& o : socket().orders())
+                if (o.id == "1006")
+                    return std::size_t(o.items.size()) == second["items"].size() + 1;
+            return false;
+        },
+        kWaitMs));
+}
+
 } // namespace
 } // namespace talvorin::test

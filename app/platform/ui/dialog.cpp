@@ -116,8 +116,12 @@ Dialog::Dialog(QWidget* host, const QString& title, QWidget* content,
         column->addWidget(titleRow_);
     }
 
-    if (content) {
+    if (content && options.scrollContent) {
         column->addWidget(wrapContent(content), 1);
+    } else if (content) {
+        content->setParent(surface_);
+        content->installEventFilter(this);
+        column->addWidget(content, 1);
     }
 
     if (!actions.isEmpty()) {
@@ -175,6 +179,8 @@ void Dialog::layoutSurface(double) {
         ++parts;
     }
     height += kSpacing * std::max(0, parts - 1);
+    if (options_.maxHeight > 0)
+        height = std::min(height, options_.maxHeight);
     height = std::min(height, area.height());
     surface_->setGeometry(area.x() + (area.width() - width) / 2,
                           area.y() + (area.height() - height) / 2, width, height);

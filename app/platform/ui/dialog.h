@@ -39,6 +39,12 @@ struct DialogOptions {
     /// A tap outside the dialog and Escape dismiss it (null result).
     bool dismissible = true;
     int maxWidth = 560;
+    /// At most this high (0: as high as the window allows).
+    int maxHeight = 0;
+    /// The content is put in a scroll area of the dialog's own; false: it is
+    /// laid out as it is, gets the height that is left and scrolls its parts
+    /// itself (a fixed header and footer around a scrolling body).
+    bool scrollContent = true;
     /// Shown before the title (for example a red warning sign).
     QIcon titleIcon;
     QString objectName;

@@ -96,9 +96,15 @@ public:
         Seat,           ///< a chair
         People,         ///< two heads and shoulders
         Devices,        ///< a monitor and a phone
+        // Bills and their state
+        Lock,     ///< a closed padlock
+        Inbox,    ///< an empty tray
+        Payments, ///< a banknote
+        Discount, ///< a percent sign in a circle
+        HalfDone, ///< a circle, its right half filled
     };
     /// The last kind: a new kind goes before it or becomes it.
-    static constexpr Kind lastKind = Devices;
+    static constexpr Kind lastKind = HalfDone;
 
     /// The icon in `color` at every size it is asked for; disabled, it is
     /// drawn at 38 % opacity.

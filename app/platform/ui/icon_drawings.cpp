@@ -633,6 +633,41 @@ void drawIcon(QPainter& p, Icon::Kind kind, const QColor& color) {
         p.drawLine(QPointF(6, 18.5), QPointF(12, 18.5));
         p.drawRoundedRect(QRectF(17, 9, 5, 11), 1.5, 1.5);
         break;
+    case Icon::Lock:
+        p.drawRoundedRect(QRectF(5, 10.5, 14, 10.5), 2, 2);
+        p.drawArc(QRectF(8, 3, 8, 10), 0, 180 * 16);
+        p.drawLine(QPointF(8, 8), QPointF(8, 10.5));
+        p.drawLine(QPointF(16, 8), QPointF(16, 10.5));
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 15.5), 1.4, 1.4);
+        break;
+    case Icon::Inbox:
+        p.drawRoundedRect(QRectF(3.5, 4, 17, 16), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 13.5), QPointF(8.5, 13.5), QPointF(10, 16),
+                                  QPointF(14, 16), QPointF(15.5, 13.5), QPointF(20.5, 13.5)}));
+        break;
+    case Icon::Payments:
+        p.drawRoundedRect(QRectF(2.5, 6, 19, 12), 1.5, 1.5);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        p.drawLine(QPointF(5.5, 9), QPointF(5.5, 15));
+        p.drawLine(QPointF(18.5, 9), QPointF(18.5, 15));
+        break;
+    case Icon::Discount:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(15.5, 7.5), QPointF(8.5, 16.5));
+        p.drawEllipse(QPointF(9, 9), 1.6, 1.6);
+        p.drawEllipse(QPointF(15, 15), 1.6, 1.6);
+        break;
+    case Icon::HalfDone: {
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        QPainterPath half;
+        half.moveTo(12, 3);
+        half.arcTo(QRectF(3, 3, 18, 18), 90, -180);
+        half.closeSubpath();
+        p.setBrush(color);
+        p.drawPath(half);
+        break;
+    }
     }
 }
 

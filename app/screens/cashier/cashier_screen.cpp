@@ -20,6 +20,7 @@
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
+#include "widgets/custom_adjustment_dialog.h"
 #include "widgets/menu_pdf_service.h"
 #include "widgets/service_call_banner.h"
 #include "widgets/smart_print_helper.h"
@@ -319,9 +320,14 @@ void CashierScreen::onCardAction(CardAction action, const QString& orderId,
     case CardAction::addItem:
         openPlaceholder(l10n.addItem());
         return;
-    case CardAction::adjustment:
-        openPlaceholder(cashier::adjustmentButtonText());
+    case CardAction::adjustment: {
+        // From a card the entry joins that card's order.
+        CustomAdjustmentDialog::Options options;
+        options.tableId = order.tableId;
+        options.orderId = order.id;
+        CustomAdjustmentDialog::show(this, socket(), std::move(options));
         return;
+    }
     }
 }
 

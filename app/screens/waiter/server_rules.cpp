@@ -57,13 +57,7 @@ bool isPlatformIdCharacter(QChar c) {
 // ---- tables and open bills ---------------------------------------------------------
 
 const QStringList& tableIds() {
-    static const QStringList ids = {
-        QStringLiteral("1"),         QStringLiteral("2"),         QStringLiteral("3"),
-        QStringLiteral("4"),         QStringLiteral("5"),         QStringLiteral("6"),
-        QStringLiteral("7"),         QStringLiteral("8"),         QStringLiteral("takeaway1"),
-        QStringLiteral("takeaway2"), QStringLiteral("takeaway3"), QStringLiteral("takeaway4"),
-    };
-    return ids;
+    return orderdisplay::storeTableIds();
 }
 
 bool isTakeawayTable(const QString& tableId) {
