@@ -132,6 +132,15 @@ struct MenuItem {
     bool operator==(const MenuItem&) const = default;
 };
 
+/// The drink rule of the ordering stations (which dishes are shown as drinks,
+/// in blue, and which the drink filters list): a drink category (exactly
+/// "NonAlcoholicBeverages", "AlcoholicBeverages" or "BottledAlcohol", or one
+/// whose lower-cased name contains "drink", "beverage", "饮品", "饮料",
+/// "酒水", "瓶装酒" or "bottled"), or a whole-number id from 300 to 499.
+/// Not the bar's rule (MenuItem::isBarItem): a dish 800 is a bar line but no
+/// drink, a "NonAlcoholicBeverages" dish 120 a drink but a kitchen line.
+bool isDrink(const MenuItem& item);
+
 /// The replacements of MenuItem::copyWith. A field that is not
 /// given stays; soldOutUntil can also be cleared:
 ///   restore:               {.soldOutIndefinite = false, .soldOutUntil =

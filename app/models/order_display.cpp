@@ -63,6 +63,16 @@ bool isTakeawayTable(const QString& tableId) {
            tableId.contains(QStringLiteral("外卖")) || tableId.contains(QStringLiteral("外带"));
 }
 
+bool isActiveOrder(const Order& order, const DateTime& now) {
+    if (isCancelledOrExpired(order.status))
+        return false;
+    if (order.reservationTime && order.reservationTime->isAfter(now.add(kReservationHorizon)))
+        return false;
+    if (order.status == OrderStatus::completed)
+        return false;
+    return isTakeawayTable(order.tableId) || !order.isPaid;
+}
+
 std::optional<QString> platformOrderId(const Order& order) {
     if (order.metadata && !order.metadata->isEmpty()) {
         if (auto id = fromMetadata(*order.metadata))

@@ -28,6 +28,19 @@ bool isTakeawayTable(const QString& tableId);
 /// "1" to "8", then the takeaway slots "takeaway1" to "takeaway4".
 const QStringList& storeTableIds();
 
+/// How far ahead a reservation counts on the stations' boards: one more than
+/// 12 hours away is not active yet.
+inline constexpr Duration kReservationHorizon = Duration::hours(12);
+
+/// The order is an open bill on the staff stations at `now` (the waiter's
+/// tables, the quick-append targets, the workbench's badges), by the first
+/// rule that applies: cancelled or expired, not; a reservation more than
+/// kReservationHorizon after `now`, not yet (exactly 12 hours ahead is
+/// active); completed, not; on a takeaway slot (isTakeawayTable), paid or
+/// not; any other order while it is not paid. So a paid dine-in order stops
+/// at once, a takeaway order only when it is completed.
+bool isActiveOrder(const Order& order, const DateTime& now);
+
 /// The delivery platform's order number of an order, first source that
 /// gives a non-empty text, trimmed:
 /// 1. the metadata, read as JSON: an object's "platformOrderId" (not null)

@@ -310,6 +310,11 @@ public:
     bool isChildTable(const QString& tableId) const;
     /// The master of a child table (one level deep), else the id itself.
     QString getMasterTableId(const QString& tableId) const;
+    /// The same three lookups in a copy of the links (rules that take the
+    /// store's state as values).
+    static QStringList linkedChildTablesIn(const TableLinks& links, const QString& masterTableId);
+    static bool isChildTableIn(const TableLinks& links, const QString& tableId);
+    static QString masterTableIdIn(const TableLinks& links, const QString& tableId);
     /// Links each child (other than the master) to the master and sends
     /// "link_tables". Only while connected: otherwise nothing changes and the
     /// result is false, for the caller to show (a change made only here would

@@ -1,6 +1,7 @@
 // Menu, store status, global discounts and service calls.
 #include "services/socket_service.h"
 
+#include "models/id_order.h"
 #include "models/json_read.h"
 
 #include <algorithm>
@@ -14,29 +15,6 @@ ReadResult<void> payloadError(const char* expected, const SocketService::Json& p
                                      QLatin1String(expected) + QStringLiteral(" (found ") +
                                      jsonread::kindOf(payload) + QStringLiteral(")"));
 }
-
-// Menu ids in one consistent order: ids that read as whole numbers first, by
-// value; then the rest by their characters.
-struct MenuIdKey {
-    std::optional<std::int64_t> number;
-    QString text;
-
-    explicit MenuIdKey(const QString& id)
-        : number(id.isEmpty() ||
-                         !std::all_of(id.cbegin(), id.cend(),
-                                      [](QChar c) { return c.isDigit() && c.unicode() < 128; })
-                     ? std::nullopt
-                     : jsonread::parseWholeNumber(id))
-        , text(id) {}
-
-    bool operator<(const MenuIdKey& other) const {
-        if (number && other.number)
-            return *number < *other.number;
-        if (number || other.number)
-            return number.has_value();
-        return text < other.text;
-    }
-};
 
 } // namespace
 
@@ -82,10 +60,10 @@ void SocketService::sortMenu(QList<MenuItem>& items) const {
     // The guests' screens keep the store's order; staff look dishes up by code.
     if (role_ == QLatin1String("customer"))
         return;
-    std::vector<std::pair<MenuIdKey, qsizetype>> keys;
+    std::vector<std::pair<IdSortKey, qsizetype>> keys;
     keys.reserve(static_cast<std::size_t>(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i)
-        keys.emplace_back(MenuIdKey(items[i].id), i);
+        keys.emplace_back(IdSortKey(items[i].id), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<MenuItem> sorted;

@@ -22,32 +22,53 @@ SocketService::Json idList(const QStringList& ids) {
 
 } // namespace
 
+namespace {
+
+template <typename Links> auto linkOf(Links& links, const QString& childTableId) {
+    return std::find_if(links.begin(), links.end(), [&](const SocketService::TableLink& l) {
+        return l.childTableId == childTableId;
+    });
+}
+
+} // namespace
+
 SocketService::TableLinks::iterator SocketService::findLink(const QString& childTableId) {
-    return std::find_if(tableLinks_.begin(), tableLinks_.end(),
-                        [&](const TableLink& l) { return l.childTableId == childTableId; });
+    return linkOf(tableLinks_, childTableId);
 }
 
 SocketService::TableLinks::const_iterator
 SocketService::findLink(const QString& childTableId) const {
-    return std::find_if(tableLinks_.begin(), tableLinks_.end(),
-                        [&](const TableLink& l) { return l.childTableId == childTableId; });
+    return linkOf(tableLinks_, childTableId);
 }
 
-QStringList SocketService::getLinkedChildTables(const QString& masterTableId) const {
+QStringList SocketService::linkedChildTablesIn(const TableLinks& links,
+                                               const QString& masterTableId) {
     QStringList children;
-    for (const TableLink& link : tableLinks_)
+    for (const TableLink& link : links)
         if (link.masterTableId == masterTableId)
             children.append(link.childTableId);
     return children;
 }
 
+bool SocketService::isChildTableIn(const TableLinks& links, const QString& tableId) {
+    return linkOf(links, tableId) != links.end();
+}
+
+QString SocketService::masterTableIdIn(const TableLinks& links, const QString& tableId) {
+    const auto it = linkOf(links, tableId);
+    return it == links.end() ? tableId : it->masterTableId;
+}
+
+QStringList SocketService::getLinkedChildTables(const QString& masterTableId) const {
+    return linkedChildTablesIn(tableLinks_, masterTableId);
+}
+
 bool SocketService::isChildTable(const QString& tableId) const {
-    return findLink(tableId) != tableLinks_.end();
+    return isChildTableIn(tableLinks_, tableId);
 }
 
 QString SocketService::getMasterTableId(const QString& tableId) const {
-    const auto it = findLink(tableId);
-    return it == tableLinks_.end() ? tableId : it->masterTableId;
+    return masterTableIdIn(tableLinks_, tableId);
 }
 
 bool SocketService::linkTables(const QString& masterTableId, const QStringList& childTableIds) {

@@ -13,28 +13,6 @@ namespace {
 using test::dish;
 using Kind = CardBadge::Kind;
 
-TEST(DrinkRule, CategoriesWordsAndIdRange) {
-    struct Case {
-        const char* id;
-        const char* category;
-        bool drink;
-    } cases[] = {
-        {"101", "AlcoholicBeverages", true},
-        {"101", "Soft Drinks", true},
-        {"101", "瓶装酒类", true},
-        {"101", "BOTTLED water", true},
-        {"350", "Dishes", true},
-        {"300", "Dishes", true},
-        {"499", "Dishes", true},
-        {"500", "Dishes", false},
-        {"299", "Dishes", false},
-        {"3a5", "Dishes", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(isDrink(dish(c.id, 1, QString::fromUtf8(c.category))), c.drink)
-            << c.id << " " << c.category;
-}
-
 TEST(MenuGrid, ColumnsAndPictureWidthByPageWidth) {
     struct Case {
         double width;

@@ -328,3 +328,32 @@ TEST(MenuItemCopyWith, ThreeStateSoldOutUntil) {
 }
 
 } // namespace
+
+TEST(MenuItemRules, DrinkRuleIsNotTheBarRule) {
+    struct Case {
+        const char* id;
+        const char* category;
+        bool drink;
+        bool bar;
+        const char* guards;
+    } cases[] = {
+        {"101", "AlcoholicBeverages", true, false, "a drink category, a kitchen number"},
+        {"101", "Soft Drinks", true, false, "the word drink, any case"},
+        {"101", "瓶装酒类", true, false, "a Chinese drink word inside the category"},
+        {"101", "BOTTLED water", true, false, "bottled, lower-cased first"},
+        {"120", "NonAlcoholicBeverages", true, false, "a drink that the kitchen makes"},
+        {"300", "Dishes", true, true, "the first drink number"},
+        {"499", "Dishes", true, true, "the last drink number"},
+        {"500", "Dishes", false, true, "past the drink numbers, still the bar's"},
+        {"800", "Dishes", false, true, "a buffet plan goes to the bar but is no drink"},
+        {"299", "Dishes", false, false, "below the drink numbers"},
+        {"3a5", "Dishes", false, false, "an id that is no number"},
+        {"B1", "AlcoholicBeverages", true, true, "no number: the bar by category"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.category + " — " + c.guards);
+        const MenuItem item = test::menuItem(QString::fromUtf8(c.id), 1, QString::fromUtf8(c.category));
+        EXPECT_EQ(isDrink(item), c.drink);
+        EXPECT_EQ(item.isBarItem(), c.bar);
+    }
+}

@@ -9,26 +9,6 @@
 
 namespace talvorin {
 
-bool isDrink(const MenuItem& item) {
-    static const QStringList drinkCategories = {QStringLiteral("NonAlcoholicBeverages"),
-                                                QStringLiteral("AlcoholicBeverages"),
-                                                QStringLiteral("BottledAlcohol")};
-    static const QStringList drinkWords = {QStringLiteral("drink"),  QStringLiteral("beverage"),
-                                           QStringLiteral("饮品"),   QStringLiteral("饮料"),
-                                           QStringLiteral("酒水"),   QStringLiteral("瓶装酒"),
-                                           QStringLiteral("bottled")};
-    if (drinkCategories.contains(item.category))
-        return true;
-    const QString lower = item.category.toLower();
-    for (const QString& word : drinkWords) {
-        if (lower.contains(word))
-            return true;
-    }
-    bool isNumber = false;
-    const int id = item.id.toInt(&isNumber);
-    return isNumber && id >= 300 && id < 500;
-}
-
 int menuGridColumns(double width) {
     if (width < 700)
         return 1;

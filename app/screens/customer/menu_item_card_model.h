@@ -12,12 +12,6 @@ namespace talvorin {
 
 class AppLocalizations;
 
-/// The ordering screens' drink rule: a drink category (exactly
-/// "NonAlcoholicBeverages", "AlcoholicBeverages" or "BottledAlcohol", or one
-/// whose lower-cased name contains "drink", "beverage", "饮品", "饮料",
-/// "酒水", "瓶装酒" or "bottled"), or a whole-number id from 300 to 499.
-bool isDrink(const MenuItem& item);
-
 // The menu grid of a category page, from its width W in logical pixels.
 
 /// 1 column below 700, 2 below 1050, 3 below 1400, 4 from 1400 on.

@@ -14,7 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr qint64 kReservationHorizonHours = 12;
 constexpr qint64 kServedLineSeconds = 60;
 
 /// The station text of the four labelled takeaway slots, by exact id.
@@ -69,14 +68,7 @@ bool isReservationOrder(const Order& order) {
 }
 
 bool isOrderActive(const Order& order, const DateTime& now) {
-    if (isCancelledOrExpired(order.status))
-        return false;
-    if (order.reservationTime &&
-        order.reservationTime->isAfter(now.add(Duration::hours(kReservationHorizonHours))))
-        return false;
-    if (isTakeawayTable(order.tableId))
-        return order.status != OrderStatus::completed;
-    return !order.isPaid && order.status != OrderStatus::completed;
+    return orderdisplay::isActiveOrder(order, now);
 }
 
 QList<Order> activeOrders(const QList<Order>& orders, const DateTime& now) {
