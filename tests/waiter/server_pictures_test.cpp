@@ -1,8 +1,9 @@
 // Pictures of the waiter station for a person to look at, in English,
 // Japanese and Simplified Chinese, on a 1280 x 720 counter screen and a
 // 412 x 915 handheld: a dine-in table with its bill, served and unserved
-// lines, a fee and a cart with options; a paid takeaway order; a takeaway
-// slot being filled. Each picture is checked for its size and blankness.
+// lines, a fee and a cart with options; a paid takeaway order with a dish
+// still to serve; a takeaway slot being filled. Each picture is checked for
+// its size and blankness, and the panel for fitting the screen's width.
 #include "server_screen_fixture.h"
 
 #include "services/locale_provider.h"
@@ -68,10 +69,11 @@ protected:
         pickup.createdAt = kNow.subtract(Duration::minutes(12));
         pickup.metadata = R"({"needCutlery":true,"platformOrderId":"UB-4471"})";
         pickup.message = "Platform Order ID: UB-4471 | Tableware / Cutlery: Provide Cutlery";
-        pickup.items = {line("p1", edamame, OrderStatus::ready)};
-        pickup.items[0].isTakeaway = true;
+        pickup.items = {line("p1", edamame, OrderStatus::ready), line("p2", gyoza, OrderStatus::pending)};
         pickup.items[0].finishedAt = kNow.subtract(Duration::minutes(2));
-        pickup.total = 380;
+        for (OrderItem& l : pickup.items)
+            l.isTakeaway = true;
+        pickup.total = 380 + 420;
         setOrders({table3, pickup});
         feed("active_service_calls", Json::array({Json{{"id", "c1"},
                                                        {"tableId", "5"},
@@ -110,8 +112,12 @@ protected:
     void shootTable(const QString& table, const QString& name) {
         openTable(table);
         shoot(name);
-        // The rest of the panel, scrolled to its end.
+        // The panel is never wider than its screen: nothing is cut off at
+        // the right, whatever the language and the tags of the lines.
         auto* scroll = find<QScrollArea>("server_panel_scroll");
+        ASSERT_TRUE(scroll && scroll->widget());
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << name.toStdString();
+        // The rest of the panel, scrolled to its end.
         if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             settle();

@@ -107,14 +107,15 @@ void ServerDetailsPanel::buildHeader() {
 
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
-    auto* nameRow = row(8);
+    // The platform's order id follows the table's name, or stands under it
+    // where a handheld has no room beside it.
+    auto* nameRow = new NameTagLayout(8);
     title_ = makeLabel(header_, 22, true, QColor(P::grey900));
     title_->setObjectName(QStringLiteral("server_panel_title"));
     platformBadge_ = new Pill(header_);
     platformBadge_->setObjectName(QStringLiteral("server_panel_platform_id"));
     nameRow->addWidget(title_);
     nameRow->addWidget(platformBadge_);
-    nameRow->addStretch(1);
     left->addLayout(nameRow);
     state_ = makeLabel(header_, 14, true);
     state_->setObjectName(QStringLiteral("server_panel_state"));

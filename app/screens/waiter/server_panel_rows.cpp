@@ -177,13 +177,13 @@ ServerLineRow::ServerLineRow(QWidget* parent)
 
     auto* middle = new QVBoxLayout;
     middle->setSpacing(2);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->setSpacing(6);
+    // The tag follows the name, or goes under it on a narrow screen.
+    auto* nameRow = new NameTagLayout(6);
     name_ = makeLabel(this, 15, true, QColor(P::grey900));
     name_->setWordWrap(true);
     tag_ = new Pill(this);
-    nameRow->addWidget(name_, 1);
-    nameRow->addWidget(tag_, 0, Qt::AlignTop);
+    nameRow->addWidget(name_);
+    nameRow->addWidget(tag_);
     middle->addLayout(nameRow);
     options_ = makeLabel(this, 12, false, QColor(P::grey600));
     QFont italic = options_->font();

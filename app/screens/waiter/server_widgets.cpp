@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QStyleHints>
 
+#include <algorithm>
+
 namespace talvorin::waiter {
 
 namespace {
@@ -82,6 +84,118 @@ void Pill::paintEvent(QPaintEvent*) {
     p.setFont(font);
     p.setPen(ink_);
     p.drawText(r, Qt::AlignCenter, text_);
+}
+
+// ---- NameTagLayout -----------------------------------------------------------------
+
+NameTagLayout::NameTagLayout(int spacing, int nameRoom)
+    : spacing_(spacing)
+    , nameRoom_(nameRoom) {
+    setContentsMargins(0, 0, 0, 0);
+}
+
+NameTagLayout::~NameTagLayout() {
+    delete name_;
+    delete tag_;
+}
+
+void NameTagLayout::addItem(QLayoutItem* item) {
+    if (!name_)
+        name_ = item;
+    else if (!tag_)
+        tag_ = item;
+    else
+        delete item; // two items only: a third has no place
+}
+
+int NameTagLayout::count() const {
+    return (name_ ? 1 : 0) + (tag_ ? 1 : 0);
+}
+
+QLayoutItem* NameTagLayout::itemAt(int index) const {
+    if (index == 0)
+        return name_ ? name_ : tag_;
+    if (index == 1 && name_)
+        return tag_;
+    return nullptr;
+}
+
+QLayoutItem* NameTagLayout::takeAt(int index) {
+    QLayoutItem* item = itemAt(index);
+    if (item == name_)
+        name_ = nullptr;
+    else if (item == tag_)
+        tag_ = nullptr;
+    if (!name_ && tag_)
+        std::swap(name_, tag_);
+    return item;
+}
+
+bool NameTagLayout::hasTag() const {
+    return tag_ && !tag_->isEmpty();
+}
+
+int NameTagLayout::nameHeight(int width) const {
+    if (!name_ || name_->isEmpty())
+        return 0;
+    return name_->hasHeightForWidth() ? name_->heightForWidth(width)
+                                      : name_->sizeHint().height();
+}
+
+bool NameTagLayout::tagBeside(int width) const {
+    if (!hasTag())
+        return true;
+    const int nameWant = name_ ? name_->sizeHint().width() : 0;
+    const int room = width - spacing_ - tag_->sizeHint().width();
+    return room >= std::min(nameWant, nameRoom_);
+}
+
+NameTagLayout::Placement NameTagLayout::place(const QRect& rect) const {
+    Placement at;
+    const int width = rect.width();
+    if (!hasTag()) {
+        at.name = QRect(rect.topLeft(), QSize(width, nameHeight(width)));
+        return at;
+    }
+    const QSize tag = tag_->sizeHint();
+    if (tagBeside(width)) {
+        const int nameWant = name_ ? name_->sizeHint().width() : 0;
+        const int nameWidth = std::min(nameWant, width - spacing_ - tag.width());
+        at.name = QRect(rect.topLeft(), QSize(nameWidth, nameHeight(nameWidth)));
+        at.tag = QRect(QPoint(rect.left() + nameWidth + spacing_, rect.top()), tag);
+    } else {
+        at.name = QRect(rect.topLeft(), QSize(width, nameHeight(width)));
+        at.tag = QRect(QPoint(rect.left(), at.name.bottom() + 1 + spacing_ / 2), tag);
+    }
+    return at;
+}
+
+int NameTagLayout::heightForWidth(int width) const {
+    const Placement at = place(QRect(0, 0, width, 0));
+    return std::max(at.name.bottom(), at.tag.isNull() ? 0 : at.tag.bottom()) + 1;
+}
+
+QSize NameTagLayout::sizeHint() const {
+    int width = name_ && !name_->isEmpty() ? name_->sizeHint().width() : 0;
+    if (hasTag())
+        width += spacing_ + tag_->sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+QSize NameTagLayout::minimumSize() const {
+    int width = name_ && !name_->isEmpty() ? name_->minimumSize().width() : 0;
+    if (hasTag())
+        width = std::max(width, tag_->sizeHint().width());
+    return {width, heightForWidth(width)};
+}
+
+void NameTagLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    const Placement at = place(rect);
+    if (name_)
+        name_->setGeometry(at.name);
+    if (tag_)
+        tag_->setGeometry(at.tag);
 }
 
 // ---- labels ---------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 #pragma once
 
 // Small pieces the waiter station's panels are built of: tinted cards,
-// bordered status pills, labels in a colour, and a button that also takes a
-// press and hold.
+// bordered status pills, a name with its tag, labels in a colour, and a
+// button that also takes a press and hold.
 
 #include <QColor>
 #include <QFrame>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -49,6 +50,45 @@ private:
     QColor fill_;
     QColor border_;
     bool italic_ = false;
+};
+
+/// Lays out a name (a label, word-wrapped or not) and a tag after it: the
+/// tag stands right after the name's text while the name keeps at least
+/// `nameRoom` pixels beside it (or its whole text, when shorter), else it
+/// goes under the name, so a long tag never makes the row wider than a
+/// handheld's screen. A hidden tag takes no room. Add the name first.
+class NameTagLayout : public QLayout {
+public:
+    explicit NameTagLayout(int spacing = 6, int nameRoom = 120);
+    ~NameTagLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+    /// Whether the tag stands beside the name at `width` (true without a tag).
+    bool tagBeside(int width) const;
+
+private:
+    struct Placement {
+        QRect name;
+        QRect tag;
+    };
+    Placement place(const QRect& rect) const;
+    int nameHeight(int width) const;
+    bool hasTag() const;
+
+    QLayoutItem* name_ = nullptr;
+    QLayoutItem* tag_ = nullptr;
+    int spacing_;
+    int nameRoom_;
 };
 
 /// A label in the application's font at `pixelSize`, in `color`.
