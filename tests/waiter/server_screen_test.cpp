@@ -1,15 +1,18 @@
 // The waiter station over a fed connection service: its frame by width and
 // when embedded, the exit, the quick add and the options dialog, the cart's
 // rows, the buffet in the cart's prices, the guests stepper, the platform id
-// field across store events, served lines leaving, what happens without a
-// connection, and the state listeners.
+// field across store events, served lines leaving, the surcharge and
+// discount dialog, what happens without a connection, and the state
+// listeners.
 #include "server_screen_fixture.h"
 
 #include "platform/ui/app_bar.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "screens/waiter/server_table_page.h"
+#include "widgets/custom_adjustment_dialog.h"
 #include "widgets/smart_print_helper.h"
 
 #include <QScrollArea>
@@ -328,6 +331,59 @@ TEST_F(ServerStationTest, APressAndHoldOnPrintBillAlwaysOffersThePrinters) {
     settle();
     EXPECT_NE(snackText(), SmartPrintHelper::noPrinterText())
         << "the release is no tap: the routing without a choice does not run";
+}
+
+TEST_F(ServerStationTest, FeeOrDiscountIsForTheLastOpenedTableAndTheCardsForItsShownBill) {
+    Order paidPickup = billOn("takeaway1", {line("p", "103", 300, OrderStatus::ready)});
+    paidPickup.isPaid = true;
+    setOrders({billOn("3", {line("a", "101", 980)}), paidPickup});
+    start();
+    const auto openedFor = [&]() -> std::optional<QString> {
+        ui::Dialog* d = dialog("custom_adjustment_dialog");
+        auto* content = d ? qobject_cast<CustomAdjustmentDialog*>(d->content()) : nullptr;
+        return content ? content->selectedTable() : std::optional<QString>();
+    };
+    const auto closeDialog = [&] {
+        click("adjustment_close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog("custom_adjustment_dialog"); }, 2000));
+    };
+    const struct {
+        const char* table; ///< opened before the tap, or none
+        const char* button;
+        const char* expected;
+    } cases[] = {
+        {nullptr, "server_fee_discount_button", "1"},
+        {"3", "server_fee_discount_button", "3"},
+        {"3", "server_fee_button", "3"},
+        {"takeaway1", "server_fee_discount_button", "takeaway1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " after " + (c.table ? c.table : "nothing"));
+        if (c.table)
+            openTable(c.table);
+        click(c.button);
+        EXPECT_EQ(openedFor(), QString::fromLatin1(c.expected));
+        closeDialog();
+    }
+
+    // From the card the entry joins the bill shown: table 3's gets the fee.
+    openTable("3");
+    click("server_fee_button");
+    shoot("fee_dialog_table3");
+    click("adjustment_confirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog("custom_adjustment_dialog"); }, 2000));
+    ASSERT_EQ(socket->orders()[0].items.size(), 2);
+    EXPECT_DOUBLE_EQ(socket->orders()[0].items[1].menuItem.price, 1000);
+
+    // A paid pickup's card: the fee is refused for that bill with its reason
+    // and no fee-only order is opened beside it.
+    openTable("takeaway1");
+    click("server_fee_button");
+    click("adjustment_confirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText().startsWith("添加失败"); }, 2000));
+    EXPECT_TRUE(dialog("custom_adjustment_dialog")) << "the inputs stay";
+    EXPECT_EQ(socket->orders().size(), 2);
+    EXPECT_EQ(socket->orders()[1].items.size(), 1);
 }
 
 TEST_F(ServerStationTest, WithoutAConnectionNothingIsSentAndNothingChanges) {

@@ -152,7 +152,7 @@ void ServerDetailsPanel::buildOrderCard() {
 
     connect(feeButton_, &FilledButton::clicked, this, [this] {
         if (bill_)
-            station_.openAdjustmentDialog(bill_->tableId);
+            station_.openAdjustmentDialog(bill_->tableId, bill_->id);
     });
     connect(allServed_, &FilledButton::clicked, this, [this] {
         if (bill_)

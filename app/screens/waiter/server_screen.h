@@ -136,8 +136,11 @@ public:
     void handlePrintOrder(const Order& order, bool forceSelect = false,
                           const std::optional<QString>& overrideLang = std::nullopt,
                           const std::optional<QString>& overrideScript = std::nullopt);
-    /// The surcharge and discount dialog for a table.
-    void openAdjustmentDialog(const QString& tableId);
+    /// Opens the surcharge and discount dialog for `tableId` (fixed in the
+    /// dialog); with `orderId` the entry joins that bill, else the table's
+    /// open bill. The dialog sends the entry itself.
+    void openAdjustmentDialog(const QString& tableId,
+                              const std::optional<QString>& orderId = std::nullopt);
 
     // ---- refreshing ------------------------------------------------------------------
 

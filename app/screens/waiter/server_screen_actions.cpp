@@ -10,6 +10,7 @@
 #include "services/locale_provider.h"
 #include "services/order_outbox.h"
 #include "services/socket_service.h"
+#include "widgets/custom_adjustment_dialog.h"
 #include "widgets/options_dialog.h"
 #include "widgets/smart_print_helper.h"
 
@@ -202,10 +203,12 @@ void ServerScreen::handlePrintOrder(const Order& order, bool forceSelect,
                                  forceSelect);
 }
 
-void ServerScreen::openAdjustmentDialog(const QString& tableId) {
-    // The surcharge and discount dialog of the cashier station opens here
-    // for `tableId` once it exists; until then the button opens nothing.
-    qDebug().noquote() << QStringLiteral("[Server] fee or discount asked for table ") + tableId;
+void ServerScreen::openAdjustmentDialog(const QString& tableId,
+                                        const std::optional<QString>& orderId) {
+    CustomAdjustmentDialog::Options options;
+    options.tableId = tableId;
+    options.orderId = orderId;
+    CustomAdjustmentDialog::show(this, socket(), std::move(options));
 }
 
 } // namespace talvorin
