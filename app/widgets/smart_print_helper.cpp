@@ -197,6 +197,46 @@ void SmartPrintHelper::printOrder(QWidget* context, AppScope& scope, const Order
     route(guard, scope, order, isKitchen, language, script, forceSelect, hasLocal, std::move(done));
 }
 
+void SmartPrintHelper::printTickets(QWidget* context, AppScope& scope, const QList<Order>& tickets,
+                                    bool isKitchen, const QString& languageCode,
+                                    const std::optional<QString>& scriptCode,
+                                    const std::optional<QString>& operatorName,
+                                    const std::function<void()>& onNoPrinter) {
+    PrintingService& printing = scope.printing();
+    const QPointer<QWidget> guard(context);
+    if (printing.isConnected()) {
+        // Started one after the other, not waiting for each other.
+        for (const Order& ticket : tickets) {
+            PrintDone failed = [guard](const PrintOutcome& outcome) {
+                if (!outcome.success)
+                    showSnack(guard, localFailureText(outcome.error), SnackKind::Error, 4000);
+            };
+            if (isKitchen)
+                printing.printKitchenOrder(ticket, operatorName, languageCode, scriptCode,
+                                           std::nullopt, std::move(failed));
+            else
+                printing.printOrder(ticket, operatorName, languageCode, scriptCode, std::nullopt,
+                                    std::move(failed));
+        }
+        return;
+    }
+    if (!scope.socket().remotePrinters().isEmpty()) {
+        for (const Order& ticket : tickets)
+            printOrder(context, scope, ticket, isKitchen, languageCode, scriptCode, false);
+        return;
+    }
+    if (onNoPrinter)
+        onNoPrinter();
+}
+
+void SmartPrintHelper::selectPrinters(QWidget* context, AppScope& scope,
+                                      const QList<Order>& tickets, bool isKitchen,
+                                      const QString& languageCode,
+                                      const std::optional<QString>& scriptCode) {
+    for (const Order& ticket : tickets)
+        printOrder(context, scope, ticket, isKitchen, languageCode, scriptCode, true);
+}
+
 void SmartPrintHelper::showPrinterSelectionSheet(QWidget* context, AppScope& scope, bool isKitchen,
                                                  const Order& order, const QString& languageCode,
                                                  const std::optional<QString>& scriptCode,

@@ -61,6 +61,22 @@ public:
                            const std::optional<QString>& scriptCode, bool forceSelect = false,
                            Done done = {});
 
+    /// Prints the tickets a preview showed, in the previewed language: all
+    /// on this terminal's printer when one is connected (a failure shows in
+    /// red on `context`), else each through printOrder (the one printer
+    /// node, or the selection sheet for several), else, with no node online
+    /// either, nothing is printed and `onNoPrinter` runs.
+    static void printTickets(QWidget* context, AppScope& scope, const QList<Order>& tickets,
+                             bool isKitchen, const QString& languageCode,
+                             const std::optional<QString>& scriptCode,
+                             const std::optional<QString>& operatorName,
+                             const std::function<void()>& onNoPrinter);
+    /// The selection sheet for every ticket, opened one after the other so
+    /// that the last ticket's sheet lies on top.
+    static void selectPrinters(QWidget* context, AppScope& scope, const QList<Order>& tickets,
+                               bool isKitchen, const QString& languageCode,
+                               const std::optional<QString>& scriptCode);
+
     /// Asks the store for the node list and opens the selection sheet;
     /// `done` runs when it closes (after the chosen job was started).
     static void showPrinterSelectionSheet(QWidget* context, AppScope& scope, bool isKitchen,

@@ -12,6 +12,7 @@
 #include "screens/cashier/order_board.h"
 #include "services/printing_handler.h"
 #include "services/printing_service.h"
+#include "support/printer_folder.h"
 #include "support/screen_test.h"
 
 #include <QDir>
@@ -25,51 +26,6 @@ inline QString cashierShotFolder() {
     return tempShotFolder(QStringLiteral("cashier"));
 }
 
-/// What the printer receives for a picture: reset, raster, feed and cut.
-inline QByteArray printedBytesOf(const QByteArray& png) {
-    return escpos::encodeJob(QImage::fromData(png));
-}
-
-/// The device-file printer, except that previews can be made to come out
-/// empty (a render that fails).
-class PreviewSwitchHandler : public PrintingHandler {
-public:
-    PreviewSwitchHandler(std::unique_ptr<PrintingHandler> real, const bool& emptyPreviews)
-        : real_(std::move(real))
-        , emptyPreviews_(emptyPreviews) {}
-    const QStringList& devices() const override { return real_->devices(); }
-    std::optional<QString> connectedDevice() const override { return real_->connectedDevice(); }
-    bool isConnected() const override { return real_->isConnected(); }
-    void init() override { real_->init(); }
-    void getDevices() override { real_->getDevices(); }
-    std::optional<QString> connect(const QString& device) override {
-        return real_->connect(device);
-    }
-    void disconnect() override { real_->disconnect(); }
-    void printOrder(const Order& order, const QStringList& buffetItemIds,
-                    const std::optional<QString>& operatorName,
-                    const std::optional<QString>& languageCode,
-                    const std::optional<QString>& scriptCode, PrintDone done) override {
-        real_->printOrder(order, buffetItemIds, operatorName, languageCode, scriptCode,
-                          std::move(done));
-    }
-    void printKitchenOrder(const Order& order, const QStringList& buffetItemIds,
-                           const std::optional<QStringList>& categoriesFilter,
-                           const std::optional<QString>& operatorName,
-                           const std::optional<QString>& languageCode,
-                           const std::optional<QString>& scriptCode, PrintDone done) override {
-        real_->printKitchenOrder(order, buffetItemIds, categoriesFilter, operatorName,
-                                 languageCode, scriptCode, std::move(done));
-    }
-    QByteArray getReceiptImage(const ReceiptRequest& request) override {
-        return emptyPreviews_ ? QByteArray() : real_->getReceiptImage(request);
-    }
-
-private:
-    std::unique_ptr<PrintingHandler> real_;
-    const bool& emptyPreviews_;
-};
-
 class CashierScreenTest : public FedScreenTest {
 protected:
     void SetUp() override {
@@ -77,16 +33,7 @@ protected:
         fixClock(cashierNow());
         deviceRoot = path(QStringLiteral("dev"));
         AppScope::Factories f;
-        f.printing = [this](AppScope& s) {
-            PrintingHandlerSettings settings;
-            settings.deviceRoot = deviceRoot;
-            return std::make_unique<PrintingService>(
-                s, [this, &s, settings](PrintingHandler::ChangeCallback changed) {
-                    return std::make_unique<PreviewSwitchHandler>(
-                        getPrintingHandler(std::move(changed), s.preferences(), settings),
-                        emptyPreviews);
-                });
-        };
+        f.printing = printingInFolder(deviceRoot, emptyPreviews);
         startFedScope(f);
         showFrame({1280, 720});
         setShotFolder(cashierShotFolder());
@@ -102,12 +49,7 @@ protected:
 
     /// A printer device file under the test's device folder, connected.
     QString plugInPrinter() {
-        const QString folder = deviceRoot + QStringLiteral("/usb");
-        QDir().mkpath(folder);
-        const QString device = folder + QStringLiteral("/lp0");
-        QFile file(device);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
+        const QString device = addPrinterDevice(deviceRoot);
         PrintingService& printing = scope->printing();
         printing.getDevices();
         EXPECT_FALSE(printing.connect(device));
@@ -115,10 +57,7 @@ protected:
         return device;
     }
     /// What the device file holds (written by prints, without the probe).
-    QByteArray deviceBytes(const QString& device) const {
-        QFile file(device);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray deviceBytes(const QString& device) const { return fileBytes(device); }
     /// Waits until the device holds at least `size` bytes.
     bool waitForBytes(const QString& device, qsizetype size) {
         return QTest::qWaitFor([&] { return deviceBytes(device).size() >= size; }, 10000);

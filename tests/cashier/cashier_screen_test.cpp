@@ -5,7 +5,7 @@
 #include "platform/ui/app_bar.h"
 #include "screens/cashier/cashier_controls.h"
 #include "screens/cashier/cashier_tab_strip.h"
-#include "screens/cashier/printer_dialog.h"
+#include "widgets/printer_dialog.h"
 
 #include <QLabel>
 #include <QScrollArea>

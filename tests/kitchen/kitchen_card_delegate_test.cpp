@@ -26,7 +26,7 @@ using test::kT0;
 const QSize kCard(360, KitchenCardDelegate::kCardHeight);
 
 KitchenCardContext contextAt(const DateTime& now, const AppLocale& locale = AppLocale::en()) {
-    return {now, locale, &AppLocalizations::of(locale)};
+    return {now, locale, &AppLocalizations::of(locale), {}};
 }
 
 /// Three cards of one table, in this order: dish 12 (one portion), dish 20
@@ -87,7 +87,7 @@ TEST_F(KitchenCardDelegateTest, BehindASortingProxyItPaintsTheProxysRow) {
 TEST_F(KitchenCardDelegateTest, PaintsNothingWithoutACardOrACatalogue) {
     QStringListModel foreign({QStringLiteral("not a card")});
     EXPECT_EQ(paintRow(delegate, foreign.index(0)), blank()) << "a row without a card";
-    delegate.setContext({kT0(), AppLocale::en(), nullptr});
+    delegate.setContext({kT0(), AppLocale::en(), nullptr, {}});
     EXPECT_EQ(paintRow(delegate, model.index(0)), blank()) << "no catalogue";
 }
 

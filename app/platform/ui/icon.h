@@ -87,6 +87,9 @@ public:
         Layers,         ///< stacked sheets
         PointOfSale,    ///< a screen on a stand above a till
         StaffBadge,     ///< a clipped badge with a head and a name line
+        MenuBook,       ///< an open book (a recipe)
+        PrintOff,       ///< a printer struck through
+        Premium,        ///< a rosette with a star
         // Serving tables
         RadioUnchecked, ///< an empty circle
         AddCircle,      ///< a plus in a circle

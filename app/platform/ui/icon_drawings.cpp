@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <numbers>
+
 namespace talvorin::ui {
 
 namespace {
@@ -586,6 +589,36 @@ void drawIcon(QPainter& p, Icon::Kind kind, const QColor& color) {
         p.drawRect(QRectF(9, 2, 6, 4));
         p.drawEllipse(QPointF(12, 11), 2, 2);
         p.drawRoundedRect(QRectF(8, 14.5, 8, 2.5), 1, 1);
+        break;
+    }
+    case Icon::MenuBook:
+        // Two pages open from the spine, with a line of text on each.
+        p.drawPolygon(QPolygonF({QPointF(12, 6.5), QPointF(7, 5), QPointF(3, 5.5), QPointF(3, 18.5),
+                                 QPointF(7, 18), QPointF(12, 19.5)}));
+        p.drawPolygon(QPolygonF({QPointF(12, 6.5), QPointF(17, 5), QPointF(21, 5.5),
+                                 QPointF(21, 18.5), QPointF(17, 18), QPointF(12, 19.5)}));
+        p.drawLine(QPointF(5.5, 9.5), QPointF(9.5, 10));
+        p.drawLine(QPointF(14.5, 10), QPointF(18.5, 9.5));
+        break;
+    case Icon::PrintOff:
+        p.drawRect(QRectF(7, 3.5, 10, 4.5));
+        p.drawRoundedRect(QRectF(3.5, 8, 17, 8.5), 2, 2);
+        p.drawRect(QRectF(7, 13, 10, 7));
+        p.drawLine(QPointF(3, 3), QPointF(21, 21));
+        break;
+    case Icon::Premium: {
+        p.drawEllipse(QPointF(12, 9.5), 6.5, 6.5);
+        p.drawPolyline(QPolygonF({QPointF(8, 14.5), QPointF(7, 21.5), QPointF(12, 19.5),
+                                  QPointF(17, 21.5), QPointF(16, 14.5)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 ? 1.6 : 3.6;
+            const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            star << QPointF(12 + r * std::cos(a), 9.5 + r * std::sin(a));
+        }
+        p.drawPolygon(star);
         break;
     }
     case Icon::RadioUnchecked:

@@ -57,26 +57,6 @@ private:
     int pixelSize_ = 13;
 };
 
-/// Watches a button for a press held for the platform's hold interval:
-/// then longPressed() is emitted and the release that follows is no click.
-/// A shorter press is an ordinary click. Owned by the button.
-class HoldWatcher : public QObject {
-    Q_OBJECT
-public:
-    explicit HoldWatcher(QAbstractButton* button);
-
-Q_SIGNALS:
-    void longPressed();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QAbstractButton* button_;
-    QTimer hold_;
-    bool fired_ = false;
-};
-
 /// An on/off switch, painted: a rounded track with a round thumb.
 class ToggleSwitch : public QAbstractButton {
     Q_OBJECT

@@ -15,7 +15,7 @@
 #include "screens/cashier/cashier_tab_strip.h"
 #include "screens/cashier/cashier_texts.h"
 #include "screens/cashier/order_board.h"
-#include "screens/cashier/printer_dialog.h"
+#include "widgets/printer_dialog.h"
 #include "screens/cashier/receipt_preview_dialog.h"
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
@@ -334,7 +334,7 @@ void CashierScreen::onCardAction(CardAction action, const QString& orderId,
 // ---- printing -------------------------------------------------------------------
 
 void CashierScreen::showPrinterDialog() {
-    cashier::showPrinterDialog(this, scope_);
+    talvorin::showPrinterDialog(this, scope_, PrinterDialogKind::Cashier);
 }
 
 void CashierScreen::showPrintPreview(const Order& order,

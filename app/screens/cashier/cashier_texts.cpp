@@ -39,14 +39,6 @@ QString editOrderInfoText() {
     return QStringLiteral("Edit Order Info");
 }
 
-QString usbPortText() {
-    return QStringLiteral("USB Port");
-}
-
-QString unknownDeviceText() {
-    return QStringLiteral("Unknown");
-}
-
 QString buffetFreeText(const AppLocale& locale) {
     if (locale.languageCode == QLatin1String("ja"))
         return QStringLiteral("食べ放題対象 (¥0)");
@@ -65,10 +57,6 @@ QString emptyReceiptText(const AppLocale& locale) {
     if (locale.languageCode == QLatin1String("zh"))
         return QStringLiteral("小票图像为空");
     return QStringLiteral("The receipt picture came out empty");
-}
-
-QString connectFailedText(const QString& device, const QString& reason) {
-    return QStringLiteral("❌ ") + device + QStringLiteral(": ") + reason;
 }
 
 } // namespace talvorin::cashier

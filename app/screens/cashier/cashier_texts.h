@@ -30,16 +30,10 @@ QString hoursToGoSuffix(qint64 hours);
 QString linkedTablesSuffix(const QStringList& children);
 /// The edit button's tooltip, "Edit Order Info".
 QString editOrderInfoText();
-/// The subtitle of a printer device row, "USB Port".
-QString usbPortText();
-/// The connected printer's title when the service holds no path, "Unknown".
-QString unknownDeviceText();
 /// The price line of a buffet-free dish: "食べ放題対象 (¥0)" in Japanese,
 /// "自助免费 (¥0)" in Chinese (either script), "Buffet (¥0)" otherwise.
 QString buffetFreeText(const AppLocale& locale);
 /// Why a preview has no picture: the receipt came out empty.
 QString emptyReceiptText(const AppLocale& locale);
-/// A printer that could not be connected: "❌ <device>: <reason>".
-QString connectFailedText(const QString& device, const QString& reason);
 
 } // namespace talvorin::cashier

@@ -11,6 +11,7 @@
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
+#include "widgets/hold_watcher.h"
 #include "widgets/smart_print_helper.h"
 
 #include <QComboBox>
@@ -35,55 +36,6 @@ namespace {
 constexpr int kBodyWidth = 420;
 const QString kPrint = QStringLiteral("print");
 const QString kSelect = QStringLiteral("select");
-
-/// Reports a local print that failed, on the station while it exists.
-PrintDone reportFailure(const QPointer<QWidget>& station) {
-    return [station](const PrintOutcome& outcome) {
-        if (outcome.success || !station)
-            return;
-        if (ui::SnackBarHost* host = ui::SnackBarHost::of(station))
-            host->show(SmartPrintHelper::localFailureText(outcome.error), ui::SnackKind::Error,
-                       4000);
-    };
-}
-
-/// Print, tapped: the local printer, else the printer nodes, else the
-/// station's way to a printer.
-void printPreviewed(const QPointer<QWidget>& station, AppScope& scope,
-                    const ReceiptPreviewState& state, const std::optional<QString>& operatorName,
-                    const std::function<void()>& onNoPrinter) {
-    PrintingService& printing = scope.printing();
-    const PrintLanguage& language = state.language();
-    if (printing.isConnected()) {
-        for (const Order& ticket : state.printOrders()) {
-            if (state.isKitchen())
-                printing.printKitchenOrder(ticket, operatorName, language.languageCode,
-                                           language.scriptCode, std::nullopt,
-                                           reportFailure(station));
-            else
-                printing.printOrder(ticket, operatorName, language.languageCode,
-                                    language.scriptCode, std::nullopt, reportFailure(station));
-        }
-        return;
-    }
-    if (!scope.socket().remotePrinters().isEmpty()) {
-        for (const Order& ticket : state.printOrders())
-            SmartPrintHelper::printOrder(station, scope, ticket, state.isKitchen(),
-                                         language.languageCode, language.scriptCode, false);
-        return;
-    }
-    if (onNoPrinter)
-        onNoPrinter();
-}
-
-/// Print, held down: the printer selection for every ticket.
-void selectPrinters(const QPointer<QWidget>& station, AppScope& scope,
-                    const ReceiptPreviewState& state) {
-    const PrintLanguage& language = state.language();
-    for (const Order& ticket : state.printOrders())
-        SmartPrintHelper::printOrder(station, scope, ticket, state.isKitchen(),
-                                     language.languageCode, language.scriptCode, true);
-}
 
 } // namespace
 
@@ -276,10 +228,15 @@ void showReceiptPrintPreview(QWidget* station, AppScope& scope, const Order& ord
             // The dialog is closed: what follows happens on the station.
             if (!guard)
                 return;
+            const PrintLanguage& language = state->language();
             if (result.toString() == kPrint)
-                printPreviewed(guard, scope, *state, operatorName, onNoPrinter);
+                SmartPrintHelper::printTickets(guard, scope, state->printOrders(),
+                                               state->isKitchen(), language.languageCode,
+                                               language.scriptCode, operatorName, onNoPrinter);
             else if (result.toString() == kSelect)
-                selectPrinters(guard, scope, *state);
+                SmartPrintHelper::selectPrinters(guard, scope, state->printOrders(),
+                                                 state->isKitchen(), language.languageCode,
+                                                 language.scriptCode);
         },
         options);
     if (!dialog)

@@ -41,7 +41,8 @@ void KitchenCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                             .arg(option.rect.width())
                             .arg(option.rect.height())
                             .arg(dpr) +
-                        context_.locale.toString();
+                        context_.locale.toString() +
+                        (context_.hasRecipe(*card) ? QStringLiteral("|R") : QString());
     if (const QPixmap* cached = cache_.object(key)) {
         painter->drawPixmap(option.rect.topLeft(), *cached);
         return;

@@ -30,6 +30,8 @@ constexpr int kHeaderHeight = 26;
 constexpr int kActionHeight = 36;
 constexpr int kButtonGap = 6;
 constexpr int kIndent = 28;
+constexpr qreal kToolSide = 28;
+constexpr qreal kToolGap = 4;
 
 QColor statusColor(OrderStatus status) {
     switch (status) {
@@ -128,7 +130,7 @@ public:
         , locale_(context.locale)
         , l10n_(*context.l10n)
         , s_(kitchen::cardState(card, context.now))
-        , g_(kitchenCardGeometry(rect, card))
+        , g_(kitchenCardGeometry(rect, card, context.hasRecipe(card)))
         , busy_(busy)
         , spinnerAngle_(spinnerAngle) {}
 
@@ -258,7 +260,22 @@ private:
         qreal y = paintDishRow();
         y = paintOptions(y);
         paintNote(y);
+        paintTools();
         p_.restore();
+    }
+
+    /// The recipe and print buttons: an icon on a light round ground.
+    void paintTools() {
+        for (const auto& [tool, rect] : g_.tools) {
+            p_.setPen(Qt::NoPen);
+            p_.setBrush(QColor(Palette::grey100));
+            p_.drawRoundedRect(rect, 6, 6);
+            const QRectF icon(rect.center().x() - 9, rect.center().y() - 9, 18, 18);
+            if (tool == CardTool::recipe)
+                paintIcon(p_, icon, ui::Icon::MenuBook, QColor(Palette::brown));
+            else
+                paintIcon(p_, icon, ui::Icon::Print, QColor(Palette::blueGrey800));
+        }
     }
 
     /// Status icon, dish name (up to two lines) and portion count; returns
@@ -294,7 +311,7 @@ private:
         const QString text = QStringLiteral("×") + QString::number(s_.quantity);
         const QFont font = ui::appFont(14, true);
         const qreal width = QFontMetricsF(font).horizontalAdvance(text) + 14;
-        const QRectF box(m.right() - width, m.top(), width, 24);
+        const QRectF box(g_.dishRowRight - width, m.top(), width, 24);
         p_.setPen(Qt::NoPen);
         p_.setBrush(closed()           ? QColor(Palette::grey400)
                     : s_.quantity == 1 ? QColor(Palette::blue700)
@@ -443,7 +460,8 @@ private:
 
 } // namespace
 
-KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGroup& card) {
+KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGroup& card,
+                                        bool hasRecipe) {
     KitchenCardGeometry g;
     g.frame = QRectF(rect);
     const QRectF inner = g.frame.adjusted(kPad, kPad, -kPad, -kPad);
@@ -452,6 +470,16 @@ KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGrou
         QRectF(inner.left(), inner.bottom() - kActionHeight, inner.width(), kActionHeight);
     g.middle = QRectF(inner.left(), g.header.bottom() + 8, inner.width(),
                       std::max<qreal>(0, g.actionRow.top() - 8 - g.header.bottom() - 8));
+    // The tools sit at the right end of the dish row, print outermost.
+    qreal right = g.middle.right();
+    auto addTool = [&](CardTool tool) {
+        g.tools.emplace_back(tool, QRectF(right - kToolSide, g.middle.top(), kToolSide, 24));
+        right -= kToolSide + kToolGap;
+    };
+    addTool(CardTool::print);
+    if (hasRecipe)
+        addTool(CardTool::recipe);
+    g.dishRowRight = right;
     const std::vector<CardAction> actions = kitchen::cardActions(card);
     if (!actions.empty()) {
         const qreal n = qreal(actions.size());

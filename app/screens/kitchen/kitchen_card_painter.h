@@ -6,6 +6,8 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QSet>
+#include <QString>
 
 #include <utility>
 #include <vector>
@@ -27,20 +29,35 @@ struct KitchenCardContext {
     /// The catalogue of `locale` (AppLocalizations::of, which lives as long
     /// as the program). Without one nothing is painted.
     const AppLocalizations* l10n = nullptr;
+    /// The dishes whose recipe button shows: their menu entry has a
+    /// preparation text in `locale` (kitchen::recipeDishIds).
+    QSet<QString> recipeDishIds;
+
+    bool hasRecipe(const KitchenDishGroup& card) const {
+        return recipeDishIds.contains(card.menuItem.id);
+    }
 };
+
+/// The small icon buttons at the end of a card's dish row.
+enum class CardTool { recipe, print };
 
 /// Where the parts of a card lie inside its rectangle: the frame, the header
 /// (party, service, clock, waited minutes), the middle (dish row, options,
-/// note), and the action row with its buttons left to right (none when the
-/// card offers no action).
+/// note), the tools at the end of the dish row (the recipe button when the
+/// dish has a recipe, then the print button), and the action row with its
+/// buttons left to right (none when the card offers no action).
 struct KitchenCardGeometry {
     QRectF frame;
     QRectF header;
     QRectF middle;
     QRectF actionRow;
     std::vector<std::pair<kitchen::CardAction, QRectF>> buttons;
+    std::vector<std::pair<CardTool, QRectF>> tools;
+    /// Where the dish row's name and portion badge end (left of the tools).
+    qreal dishRowRight = 0;
 };
-KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGroup& card);
+KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGroup& card,
+                                        bool hasRecipe);
 
 /// Paints `card` into `rect` in its steps: frame, header, middle and action
 /// row (the buttons of an open card, else a finished, cancelled or expired

@@ -118,33 +118,51 @@ void KitchenCardView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
 }
 
-QRect KitchenCardView::buttonRect(int row, CardAction action) const {
+std::optional<KitchenCardGeometry> KitchenCardView::geometryOf(int row) const {
     if (!model_ || row < 0 || row >= model_->rowCount())
-        return {};
-    const QRect rect = visualRect(model_->index(row));
-    for (const auto& [a, r] : kitchenCardGeometry(rect, model_->card(row)).buttons)
-        if (a == action)
-            return r.toAlignedRect();
+        return std::nullopt;
+    const KitchenDishGroup& card = model_->card(row);
+    return kitchenCardGeometry(visualRect(model_->index(row)), card,
+                               delegate_->context().hasRecipe(card));
+}
+
+QRect KitchenCardView::buttonRect(int row, CardAction action) const {
+    if (const auto g = geometryOf(row))
+        for (const auto& [a, r] : g->buttons)
+            if (a == action)
+                return r.toAlignedRect();
     return {};
 }
 
-std::optional<std::pair<int, CardAction>> KitchenCardView::buttonAt(const QPoint& pos) const {
+QRect KitchenCardView::toolRect(int row, CardTool tool) const {
+    if (const auto g = geometryOf(row))
+        for (const auto& [t, r] : g->tools)
+            if (t == tool)
+                return r.toAlignedRect();
+    return {};
+}
+
+std::optional<KitchenCardView::Hit> KitchenCardView::buttonAt(const QPoint& pos) const {
     if (!model_)
         return std::nullopt;
     const QModelIndex index = indexAt(pos);
     if (!index.isValid())
         return std::nullopt;
-    const KitchenDishGroup& card = model_->card(index.row());
-    for (const auto& [a, r] : kitchenCardGeometry(visualRect(index), card).buttons)
+    const std::optional<KitchenCardGeometry> g = geometryOf(index.row());
+    for (const auto& [a, r] : g->buttons)
         if (r.contains(pos))
-            return std::make_pair(index.row(), a);
+            return Hit{index.row(), a, std::nullopt};
+    for (const auto& [t, r] : g->tools)
+        if (r.contains(pos))
+            return Hit{index.row(), std::nullopt, t};
     return std::nullopt;
 }
 
 void KitchenCardView::mousePressEvent(QMouseEvent* event) {
     pressed_ =
         event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint()) : std::nullopt;
-    if (pressed_ && model_->isBusy(pressed_->first))
+    // A busy card takes no status command; its tools still work.
+    if (pressed_ && pressed_->action && model_->isBusy(pressed_->row))
         pressed_.reset();
     event->accept();
 }
@@ -157,9 +175,14 @@ void KitchenCardView::mouseReleaseEvent(QMouseEvent* event) {
     const auto released = buttonAt(event->position().toPoint());
     if (released != pressed)
         return;
-    if (model_->isBusy(released->first))
+    const QString key = model_->card(released->row).key;
+    if (released->tool) {
+        Q_EMIT toolTriggered(key, *released->tool);
         return;
-    Q_EMIT actionTriggered(model_->card(released->first).key, released->second);
+    }
+    if (model_->isBusy(released->row))
+        return;
+    Q_EMIT actionTriggered(key, *released->action);
 }
 
 void KitchenCardView::mouseMoveEvent(QMouseEvent* event) {

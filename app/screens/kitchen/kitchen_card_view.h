@@ -52,9 +52,14 @@ public:
     /// A button of the card in `row`, in viewport coordinates (empty when the
     /// card has no such button).
     QRect buttonRect(int row, kitchen::CardAction action) const;
+    /// A tool of the card in `row`, in viewport coordinates (empty when the
+    /// card has no such tool).
+    QRect toolRect(int row, CardTool tool) const;
 
 Q_SIGNALS:
     void actionTriggered(const QString& cardKey, kitchen::CardAction action);
+    /// A press and release on the same tool of a card, busy or not.
+    void toolTriggered(const QString& cardKey, CardTool tool);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -68,8 +73,17 @@ private:
     /// The width the view lays its items out in.
     int layoutWidth() const;
     void updateSpinner();
-    /// The row and button under `pos`.
-    std::optional<std::pair<int, kitchen::CardAction>> buttonAt(const QPoint& pos) const;
+    /// A button or a tool of a card.
+    struct Hit {
+        int row = -1;
+        std::optional<kitchen::CardAction> action;
+        std::optional<CardTool> tool;
+        bool operator==(const Hit&) const = default;
+    };
+    /// The geometry of the card in `row` where the view lays it out.
+    std::optional<KitchenCardGeometry> geometryOf(int row) const;
+    /// The button or tool under `pos`.
+    std::optional<Hit> buttonAt(const QPoint& pos) const;
 
     KitchenCardModel* model_ = nullptr;
     KitchenCardDelegate* delegate_ = nullptr;
@@ -77,7 +91,7 @@ private:
     int spinnerAngle_ = 0;
     bool grid_ = true;
     int columns_ = 1;
-    std::optional<std::pair<int, kitchen::CardAction>> pressed_;
+    std::optional<Hit> pressed_;
 };
 
 } // namespace talvorin

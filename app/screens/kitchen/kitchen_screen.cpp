@@ -13,10 +13,13 @@
 #include "platform/ui/typography.h"
 #include "screens/kitchen/kitchen_bars.h"
 #include "screens/kitchen/kitchen_card_view.h"
+#include "screens/kitchen/kitchen_dialog_rules.h"
+#include "screens/kitchen/kitchen_dialogs.h"
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
 #include "widgets/language_menu.h"
+#include "widgets/printer_dialog.h"
 #include "widgets/service_call_banner.h"
 
 #include <QLabel>
@@ -102,6 +105,7 @@ KitchenScreen::KitchenScreen(AppScope& scope, bool embedded, std::optional<QStri
     body_->addWidget(content_);
 
     connect(view_, &KitchenCardView::actionTriggered, this, &KitchenScreen::runAction);
+    connect(view_, &KitchenCardView::toolTriggered, this, &KitchenScreen::runTool);
     connect(batchBar_, &KitchenBatchBar::allClicked, this, [this] {
         if (selectedDishId_) {
             selectedDishId_.reset();
@@ -112,7 +116,9 @@ KitchenScreen::KitchenScreen(AppScope& scope, bool embedded, std::optional<QStri
 
     // The station prints kitchen tickets automatically: reading the service
     // creates it on first use.
-    scope_.printing();
+    PrintingService& printing = scope_.printing();
+    if (appBar_)
+        connect(&printing, &PrintingService::changed, this, &KitchenScreen::refreshAppBar);
     connect(&socket(), &SocketService::changed, this, &KitchenScreen::requestRefresh);
     connect(&scope_.locale(), &LocaleProvider::changed, this, &KitchenScreen::requestRefresh);
 
@@ -152,6 +158,9 @@ void KitchenScreen::buildAppBar() {
                                               return sayNoSound();
                                           socket().toggleAudio(!socket().isAudioEnabled());
                                       });
+    printer_ = appBar_->addAction(ui::Icon::icon(ui::Icon::PrintOff, QColor(Palette::white)),
+                                  QString(), QStringLiteral("kitchen_printer_button"),
+                                  [this] { showPrinterDialog(); });
     language_ = appBar_->addAction(ui::Icon::Language, QString(),
                                    QStringLiteral("kitchen_language_button"));
     auto* menu = new LanguageMenu(language_);
@@ -181,6 +190,10 @@ void KitchenScreen::refreshAppBar() {
     soundSwitch_->setToolTip(!available ? unavailable
                              : on       ? l10n.disableSound()
                                         : l10n.enableSound());
+    const bool autoPrint = scope_.printing().autoPrintKitchen();
+    printer_->setIcon(autoPrint ? ui::Icon::icon(ui::Icon::Print, QColor(Palette::lightGreen))
+                                : ui::Icon::icon(ui::Icon::PrintOff, QColor(Palette::white)));
+    printer_->setToolTip(l10n.printer());
 }
 
 void KitchenScreen::sayNoSound() {
@@ -221,7 +234,9 @@ void KitchenScreen::refresh() {
     cards_ = kitchen::buildCards(socket().orders(), role, now);
     model_->setLocale(locale);
     model_->setBusyKeys(busyKeys_);
-    view_->cardDelegate()->setContext({now, locale, &l10n});
+    QSet<QString> recipes = kitchen::recipeDishIds(cards_, socket().menu(), locale);
+    const bool recipesChanged = recipes != view_->cardDelegate()->context().recipeDishIds;
+    view_->cardDelegate()->setContext({now, locale, &l10n, std::move(recipes)});
     if (cards_.empty()) {
         model_->setCards({});
         showEmpty(role);
@@ -250,7 +265,7 @@ void KitchenScreen::refresh() {
     const bool stale = !paintedAt_ ||
                        now.difference(*paintedAt_).inSeconds() >= kRepaintAllSeconds ||
                        now.isBefore(*paintedAt_);
-    if (stale || paintedBusy_ != busyKeys_ || !(paintedLocale_ == locale)) {
+    if (stale || recipesChanged || paintedBusy_ != busyKeys_ || !(paintedLocale_ == locale)) {
         paintedAt_ = now;
         paintedBusy_ = busyKeys_;
         paintedLocale_ = locale;
@@ -267,6 +282,41 @@ void KitchenScreen::toggleDish(const QString& menuItemId) {
         selectedDishId_ = menuItemId;
     requestRefresh();
     refreshNow();
+}
+
+void KitchenScreen::runTool(const QString& cardKey, CardTool tool) {
+    const int row = model_->rowOf(cardKey);
+    if (row < 0)
+        return;
+    const KitchenDishGroup& card = model_->card(row);
+    if (tool == CardTool::recipe) {
+        showPracticeDialog(kitchen::recipeItem(socket().menu(), card.menuItem));
+        return;
+    }
+    const QString orderId = card.orderId;
+    for (const Order& order : socket().orders()) {
+        if (order.id == orderId) {
+            showPrintPreview(order, socket().operatorName());
+            return;
+        }
+    }
+}
+
+void KitchenScreen::showPrintPreview(const Order& order,
+                                     const std::optional<QString>& operatorName) {
+    const QPointer<KitchenScreen> self(this);
+    kitchen::showTicketPreview(this, scope_, order, operatorName, stationRole(), [self] {
+        if (self)
+            self->showPrinterDialog();
+    });
+}
+
+void KitchenScreen::showPracticeDialog(const MenuItem& item) {
+    kitchen::showRecipeDialog(this, scope_, item);
+}
+
+void KitchenScreen::showPrinterDialog() {
+    talvorin::showPrinterDialog(this, scope_, PrinterDialogKind::Kitchen);
 }
 
 void KitchenScreen::runAction(const QString& cardKey, CardAction action) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/kitchen/kitchen_card_painter.h"
 #include "screens/kitchen/kitchen_cards.h"
 
 #include <QPointer>
@@ -43,6 +44,11 @@ class AppBar;
 /// A refresh rebuilds the card list and hands it to the card model, which
 /// changes only the rows that differ, so the scroll position stays.
 ///
+/// Each card carries a print button (the ticket preview of its order) and,
+/// for a dish with a preparation text in the UI language, a recipe button.
+/// The app bar's printer button shows whether automatic kitchen printing is
+/// on and opens the printer dialog.
+///
 /// While the screen exists it keeps the display awake (ScreenWakeLock).
 class KitchenScreen : public QWidget {
     Q_OBJECT
@@ -73,6 +79,19 @@ public:
     /// Chooses a dish in the batch bar; the same dish again, or nothing,
     /// shows every card.
     void toggleDish(const QString& menuItemId);
+    /// Runs a card's tool: the recipe of its dish (the live menu's entry,
+    /// else the card's copy), or the ticket preview of the card's first
+    /// order as the store holds it now (nothing when it is gone).
+    void runTool(const QString& cardKey, CardTool tool);
+
+    /// The ticket preview of `order` for this station's role
+    /// (kitchen::showTicketPreview); with no printer anywhere, Print opens
+    /// the printer dialog.
+    void showPrintPreview(const Order& order, const std::optional<QString>& operatorName);
+    /// The recipe dialog of `item` (kitchen::showRecipeDialog).
+    void showPracticeDialog(const MenuItem& item);
+    /// The kitchen printer dialog (PrinterDialogKind::Kitchen).
+    void showPrinterDialog();
 
     ui::AppBar* appBar() const { return appBar_; }
     KitchenTopBar* topBar() const { return topBar_; }
@@ -105,6 +124,7 @@ private:
     ui::AppBar* appBar_ = nullptr;
     QToolButton* testSound_ = nullptr;
     QToolButton* soundSwitch_ = nullptr;
+    QToolButton* printer_ = nullptr;
     QToolButton* language_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QWidget* empty_ = nullptr;
