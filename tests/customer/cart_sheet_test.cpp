@@ -353,6 +353,38 @@ TEST_F(CartSheetTest, TheReservationDialogChecksTheTimeAndThePhoneAndSetsTheRese
     EXPECT_TRUE(find("reserve_only_bar")->isVisible());
 }
 
+TEST_F(CartSheetTest, TheReservationDialogsButtonsShowWholeOnANarrowKiosk) {
+    const struct {
+        AppLocale locale;
+        const char* shot;
+    } cases[] = {{AppLocale::en(), "pre_order_dialog_480_en"},
+                 {AppLocale::ja(), "pre_order_dialog_480_ja"}};
+    frame->resize(480, 800);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        scope->locale().setLocale(c.locale);
+        start();
+        setStoreStatus(storeStatus());
+        setMenu({dish("101", 880)});
+        click(card("101"));
+        ui::Dialog* reservation = dialog("pre_order_dialog");
+        ASSERT_TRUE(reservation);
+        // The seats turn the buttons into their longest labels.
+        type("pre_order_seats", "3");
+        settle();
+        ASSERT_TRUE(button("pre_order_reserve_only")->isVisible());
+        auto* surface = reservation->findChild<QWidget*>(QStringLiteral("ui_dialog_surface"));
+        for (QPushButton* b : reservation->actionButtons()) {
+            const QRect inSurface(b->mapTo(surface, QPoint(0, 0)), b->size());
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            EXPECT_TRUE(surface->rect().contains(inSurface)) << b->text().toStdString();
+        }
+        EXPECT_LE(surface->width(), 480);
+        shoot(QString::fromLatin1(c.shot));
+        click(button("pre_order_cancel"));
+    }
+}
+
 TEST_F(CartSheetTest, TheOrderButtonAsksForATimeAndDropsOnlyWhatCannotBeServedThen) {
     socket->openRefusedSocket();
     start();

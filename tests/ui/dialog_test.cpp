@@ -191,6 +191,83 @@ protected:
     }
 };
 
+/// Every action button of `d` is as wide as its label needs and lies inside
+/// the dialog's surface; the names of those that are not.
+QStringList clippedActions(Dialog* d) {
+    QStringList clipped;
+    auto* surface = d->findChild<QWidget*>(QStringLiteral("ui_dialog_surface"));
+    for (QPushButton* b : d->actionButtons()) {
+        if (!b->isVisible())
+            continue;
+        const QRect inSurface(b->mapTo(surface, QPoint(0, 0)), b->size());
+        if (b->width() < b->sizeHint().width() || !surface->rect().contains(inSurface))
+            clipped.append(b->text());
+    }
+    return clipped;
+}
+
+TEST_F(DialogTest, ActionsStandSideBySideWhileTheyFitAndStackOtherwise) {
+    const QStringList shortLabels = {QStringLiteral("Cancel"), QStringLiteral("OK")};
+    const QStringList longLabels = {QStringLiteral("Cancel"), QStringLiteral("Reserve Table Only"),
+                                    QStringLiteral("Select Dishes & Order")};
+    const QStringList japanese = {QStringLiteral("キャンセル"), QStringLiteral("席のみ予約"),
+                                  QStringLiteral("料理を選んで注文")};
+    const struct {
+        const char* name;
+        int windowWidth;
+        QStringList labels;
+        bool stacked;
+    } cases[] = {
+        {"two short labels, wide window", 800, shortLabels, false},
+        {"two short labels, narrow window", 360, shortLabels, false},
+        {"three long labels, wide window", 1280, longLabels, false},
+        {"three long labels, 480 px", 480, longLabels, true},
+        {"three Japanese labels, 480 px", 480, japanese, true},
+        {"three long labels, 360 px", 360, longLabels, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->resize(c.windowWidth, 720);
+        QList<DialogAction> actions;
+        for (const QString& label : c.labels)
+            actions.append(DialogAction(label, label, ButtonVariant::Filled));
+        DialogOptions options;
+        options.maxWidth = 640;
+        Dialog* d = Dialog::open(frame.get(), QStringLiteral("Reservation"),
+                                 new QLabel(QStringLiteral("Guests")), actions, {}, options);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d->actionsStacked(), c.stacked);
+        EXPECT_EQ(clippedActions(d), QStringList());
+        if (c.stacked) {
+            // The confirming action on top, every action across the width.
+            const QList<QPushButton*> buttons = d->actionButtons();
+            EXPECT_LT(buttons.last()->y(), buttons.first()->y());
+            EXPECT_EQ(buttons.first()->width(), buttons.last()->width());
+            EXPECT_GE(buttons.first()->height(), 44);
+        }
+        d->close();
+        flushDeletes();
+    }
+}
+
+TEST_F(DialogTest, ALabelThatGrowsWhileOpenStillShowsWhole) {
+    frame->resize(480, 720);
+    Dialog* d = Dialog::open(
+        frame.get(), QStringLiteral("Reservation"), new QLabel(QStringLiteral("Guests")),
+        {DialogAction(QStringLiteral("Cancel")), DialogAction(QStringLiteral("Confirm"), true)});
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(d->actionsStacked());
+    const int heightBefore = d->findChild<QWidget*>(QStringLiteral("ui_dialog_surface"))->height();
+
+    d->actionButtons().last()->setText(QStringLiteral("Select Dishes & Order for Every Guest of the Table"));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(d->actionsStacked());
+    EXPECT_EQ(clippedActions(d), QStringList());
+    EXPECT_GT(d->findChild<QWidget*>(QStringLiteral("ui_dialog_surface"))->height(), heightBefore)
+        << "the dialog grew for the stacked buttons";
+}
+
 TEST_F(DialogTest, ClosingTheWindowDismissesButARefusedCloseDoesNot) {
     auto window = std::make_unique<HostWindow>();
     window->resize(640, 480);

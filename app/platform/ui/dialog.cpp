@@ -1,8 +1,10 @@
 #include "platform/ui/dialog.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -15,6 +17,112 @@ constexpr int kSpacing = 16;
 constexpr int kInset = 24;
 constexpr int kMinWidth = 280;
 constexpr int kTitleIconSize = 24;
+constexpr int kActionSpacing = 8;
+/// Height of a stacked action: a comfortable touch target.
+constexpr int kStackedActionHeight = 44;
+
+/// The dialog's action row: the buttons side by side at the right end while
+/// they fit the width at their natural sizes, else stacked across the full
+/// width, the last (confirming) action on top. Hidden buttons take no room.
+/// Its height follows its width, so the dialog grows when labels change
+/// (another language, a button that reads longer once a field is filled).
+class ActionRowLayout : public QLayout {
+public:
+    explicit ActionRowLayout(QWidget* parent)
+        : QLayout(parent) {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(kActionSpacing);
+    }
+    ~ActionRowLayout() override {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override {
+        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+
+    /// One row at the natural widths.
+    QSize sizeHint() const override {
+        int width = 0;
+        int height = 0;
+        int shown = 0;
+        for (QLayoutItem* item : visible()) {
+            const QSize hint = item->sizeHint();
+            width += hint.width();
+            height = std::max(height, hint.height());
+            ++shown;
+        }
+        return {width + spacing() * std::max(0, shown - 1), height};
+    }
+    /// Stacked: as wide as the widest button.
+    QSize minimumSize() const override {
+        QSize size;
+        for (QLayoutItem* item : visible())
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+
+    /// Whether `width` makes the buttons stack.
+    bool stacksAt(int width) const { return sizeHint().width() > width; }
+
+private:
+    /// The buttons' fixed vertical size policy would hold them at their
+    /// hinted height inside a layout item; stacked ones are taller.
+    static void put(QLayoutItem* item, const QRect& rect) {
+        if (QWidget* w = item->widget())
+            w->setGeometry(rect);
+        else
+            item->setGeometry(rect);
+    }
+
+    QList<QLayoutItem*> visible() const {
+        QList<QLayoutItem*> out;
+        for (QLayoutItem* item : items_) {
+            if (!item->isEmpty())
+                out.append(item);
+        }
+        return out;
+    }
+
+    int place(const QRect& rect, bool apply) const {
+        const QList<QLayoutItem*> shown = visible();
+        if (shown.isEmpty())
+            return 0;
+        if (!stacksAt(rect.width())) {
+            const QSize row = sizeHint();
+            int x = rect.right() + 1 - row.width();
+            for (QLayoutItem* item : shown) {
+                const QSize hint = item->sizeHint();
+                if (apply)
+                    put(item, QRect(x, rect.y() + (row.height() - hint.height()) / 2,
+                                    hint.width(), hint.height()));
+                x += hint.width() + spacing();
+            }
+            return row.height();
+        }
+        int y = rect.y();
+        for (auto it = shown.crbegin(); it != shown.crend(); ++it) {
+            const int height = std::max((*it)->sizeHint().height(), kStackedActionHeight);
+            if (apply)
+                put(*it, QRect(rect.x(), y, rect.width(), height));
+            y += height + spacing();
+        }
+        return y - spacing() - rect.y();
+    }
+
+    QList<QLayoutItem*> items_;
+};
 } // namespace
 
 Dialog* Dialog::open(QWidget* anyWidgetInWindow, const QString& title, QWidget* content,
@@ -126,10 +234,8 @@ Dialog::Dialog(QWidget* host, const QString& title, QWidget* content,
 
     if (!actions.isEmpty()) {
         actionRow_ = new QWidget(surface_);
-        auto* row = new QHBoxLayout(actionRow_);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addStretch(1);
+        actionRow_->setObjectName(QStringLiteral("ui_dialog_actions"));
+        auto* row = new ActionRowLayout(actionRow_);
         for (int i = 0; i < actions.size(); ++i) {
             const DialogAction& action = actions.at(i);
             QPushButton* button =
@@ -147,7 +253,16 @@ Dialog::Dialog(QWidget* host, const QString& title, QWidget* content,
             buttons_.append(button);
         }
         column->addWidget(actionRow_);
+        // A label that changes while the dialog is open lays it out again.
+        actionRow_->installEventFilter(this);
     }
+    if (titleRow_)
+        titleRow_->installEventFilter(this);
+}
+
+bool Dialog::actionsStacked() const {
+    auto* row = actionRow_ ? static_cast<ActionRowLayout*>(actionRow_->layout()) : nullptr;
+    return row && row->stacksAt(actionRow_->width());
 }
 
 QWidget* Dialog::surface() const {

@@ -51,7 +51,10 @@ struct DialogOptions {
 };
 
 /// A modal dialog over the window: title, content and a row of actions,
-/// opened without a nested event loop. The result callback follows the
+/// opened without a nested event loop. The actions stand side by side at the
+/// right while they fit, else they are stacked across the full width (the
+/// last action on top), so every label shows whole at every window width;
+/// the dialog lays itself out again when a label or the content changes. The result callback follows the
 /// contract of ModalOverlay: exactly once, after the dialog was hidden; null
 /// when dismissed (outside tap, Escape, window frame destroyed).
 class Dialog : public ModalOverlay {
@@ -90,6 +93,9 @@ public:
     QWidget* content() const { return content_; }
     QLabel* titleLabel() const { return title_; }
     QList<QPushButton*> actionButtons() const { return buttons_; }
+    /// The action buttons do not fit side by side and are stacked across the
+    /// dialog's width ("ui_dialog_actions" holds them).
+    bool actionsStacked() const;
 
 protected:
     void layoutSurface(double reveal) override;

@@ -129,8 +129,8 @@ public:
         connect(timeRow_, &QPushButton::clicked, this, [this] { pickTime(); });
     }
 
-    /// Wide enough for the zone line and for the three buttons in every
-    /// language: the dialog is sized once, from the hints, when it opens.
+    /// Wide enough for the zone line. The dialog widens for its buttons up to
+    /// its maximum and stacks them where the window is narrower.
     QSize sizeHint() const override {
         const QSize hint = QWidget::sizeHint();
         return {std::max(hint.width(), 480), hint.height()};
@@ -276,7 +276,8 @@ ui::Dialog* openPreOrderDialog(QWidget* anyWidgetInWindow, const PreOrderInput& 
 
     ui::DialogOptions options;
     options.objectName = QStringLiteral("pre_order_dialog");
-    options.maxWidth = 520;
+    // Room for the three buttons side by side on a wide screen.
+    options.maxWidth = 600;
     ui::Dialog* dialog = ui::Dialog::open(
         anyWidgetInWindow, l10n.reservation(), form, {cancel, reserveOnly, confirm},
         [chosen, done](const QVariant& result) {
