@@ -34,6 +34,19 @@ void FlowLayout::setGeometry(const QRect& rect) {
     place(rect, true);
 }
 
+QSize FlowLayout::sizeHint() const {
+    if (!oneRow_)
+        return minimumSize();
+    int width = 0;
+    int height = 0;
+    for (QLayoutItem* item : items_) {
+        const QSize hint = item->sizeHint();
+        width += hint.width();
+        height = std::max(height, hint.height());
+    }
+    return {width + spacing_ * std::max(0, int(items_.size()) - 1), height};
+}
+
 QSize FlowLayout::minimumSize() const {
     QSize size;
     for (QLayoutItem* item : items_)

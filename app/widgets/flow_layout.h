@@ -21,14 +21,24 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;
-    QSize sizeHint() const override { return minimumSize(); }
+    /// The widest item, or with setOneRowHint() every item in one row.
+    QSize sizeHint() const override;
     QSize minimumSize() const override;
+
+    /// Asks for the width of every item in one row, so that a dialog sized
+    /// from its content's hints grows for the items (up to its maximum) and
+    /// the row wraps only where that is too narrow.
+    void setOneRowHint(bool oneRow) {
+        oneRow_ = oneRow;
+        invalidate();
+    }
 
 private:
     int place(const QRect& rect, bool apply) const;
 
     QList<QLayoutItem*> items_;
     int spacing_;
+    bool oneRow_ = false;
 };
 
 } // namespace talvorin

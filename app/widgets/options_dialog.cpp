@@ -59,13 +59,14 @@ void showOptionsDialog(QWidget* anyWidgetInWindow, const MenuItem& item, bool bu
             layout->addWidget(name);
             auto* chips = new QWidget(content);
             auto* flow = new FlowLayout(chips);
+            flow->setOneRowHint(true);
             auto* group = new QButtonGroup(content);
             group->setExclusive(true);
             for (const OptionChoice& choice : option.choices) {
                 auto* chip = new QPushButton(chipLabel(choice, buffetFree, locale), chips);
                 chip->setObjectName(QStringLiteral("option_chip_") + option.id + QLatin1Char('_') +
                                     choice.id);
-                ui::StyleRoles::setChip(chip);
+                ui::StyleRoles::setChoiceChip(chip);
                 chip->setChecked(preselected.value(option.id) == choice.id);
                 chip->setProperty("choiceId", choice.id);
                 group->addButton(chip);

@@ -24,7 +24,10 @@ using OptionsResult = std::function<void(const std::optional<TextMap>& selection
 /// The options dialog of a dish, the same control at every station that
 /// takes orders: its name as the title, every option with
 /// its choices as chips (the first choice preselected, exactly one chosen
-/// per option), and cancel and confirm. Prices of choices above 0 show as
+/// per option; the chosen one filled and ticked, every chip a touch target
+/// of at least 44 px), and cancel and confirm. The dialog is as wide as the
+/// choices of its widest option want, up to its maximum; the chips wrap only
+/// beyond that. Prices of choices above 0 show as
 /// " (+¥100)" unless the dish is buffet-free. Options without choices are
 /// left out. Chips are "option_chip_<option id>_<choice id>", the actions
 /// "options_cancel" and "options_confirm".

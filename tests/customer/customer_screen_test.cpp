@@ -2,6 +2,8 @@
 // table, confirmed orders and errors, notices, the title, the banners, the
 // staff tools, the drawer and the language menu.
 #include "customer_screen_fixture.h"
+#include "platform/ui/main_window_frame.h"
+#include "platform/ui/snack_bar_host.h"
 #include "screens/customer/customer_app_bar.h"
 #include "screens/customer/customer_drawer.h"
 #include "support/log_capture.h"
@@ -330,6 +332,56 @@ TEST_F(CustomerScreenFrame, AReservationChosenInTheHistoryBecomesTheOrderTime) {
                            QVariant::fromValue(now.add(Duration::days(5))));
     settle();
     EXPECT_EQ(screen->state().reservationTime, chosen);
+}
+
+TEST_F(CustomerScreenFrame, TheCallStaffButtonStaysReachableAboveASnackBar) {
+    bindTable("3");
+    start();
+    setMenu({dish("101", 880)});
+    QWidget* fab = find("call_service_fab");
+    ASSERT_TRUE(fab->isVisible());
+    // The widget a tap on the middle of the button reaches.
+    const auto reached = [&] {
+        const QPoint middle = fab->mapTo(frame.get(), fab->rect().center());
+        QWidget* hit = frame->childAt(middle);
+        return hit == fab || fab->isAncestorOf(hit);
+    };
+    const auto barTop = [&] {
+        QWidget* bar = frame->snackBars();
+        return bar->mapTo(frame.get(), QPoint(0, 0)).y();
+    };
+
+    for (const int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, 720);
+        settle();
+        const int restingBottom = fab->mapTo(frame.get(), QPoint(0, fab->height())).y();
+        frame->snackBars()->show(QStringLiteral("Order placed successfully!"),
+                                 ui::SnackKind::Success, 0);
+        settle();
+        EXPECT_LE(fab->mapTo(frame.get(), QPoint(0, fab->height())).y(), barTop() - 8)
+            << "the button stands clear of the bar";
+        EXPECT_TRUE(reached());
+        shoot(QStringLiteral("call_staff_over_snack_bar_%1").arg(width));
+
+        // A longer message makes the bar taller; the button follows it.
+        frame->snackBars()->show(QStringLiteral("Kitchen closed. ").repeated(12),
+                                 ui::SnackKind::Error, 0);
+        settle();
+        EXPECT_LE(fab->mapTo(frame.get(), QPoint(0, fab->height())).y(), barTop() - 8);
+        EXPECT_TRUE(reached());
+
+        click(fab);
+        EXPECT_TRUE(dialog("call_service_dialog")) << "the tap reached the button";
+        EXPECT_TRUE(frame->snackBars()->isShowing()) << "and not the bar";
+        dialog("call_service_dialog")->close();
+        settle();
+
+        frame->snackBars()->hideCurrent();
+        settle();
+        EXPECT_EQ(fab->mapTo(frame.get(), QPoint(0, fab->height())).y(), restingBottom)
+            << "back in its place once the bar is gone";
+    }
 }
 
 TEST_F(CustomerScreenFrame, LanguageMenuSwitchesEveryText) {

@@ -1,5 +1,6 @@
 #include "platform/ui/style_roles.h"
 
+#include "platform/ui/icon.h"
 #include "platform/ui/theme.h"
 
 #include <QAbstractButton>
@@ -69,6 +70,21 @@ void StyleRoles::setChip(QAbstractButton* button) {
         return;
     button->setCheckable(true);
     button->setProperty(chipProperty, true);
+    repolish(button);
+}
+
+void StyleRoles::setChoiceChip(QAbstractButton* button) {
+    if (!button)
+        return;
+    button->setCheckable(true);
+    button->setProperty(chipProperty, QStringLiteral("choice"));
+    button->setIconSize(QSize(18, 18));
+    const auto tick = [button](bool checked) {
+        button->setIcon(checked ? Icon::icon(Icon::Check, Theme::current().colors().onPrimary)
+                                : QIcon());
+    };
+    QObject::connect(button, &QAbstractButton::toggled, button, tick);
+    tick(button->isChecked());
     repolish(button);
 }
 

@@ -62,7 +62,9 @@ enum class Look {
 /// takes effect at once).
 ///
 ///   QPushButton[variant="filled|tonal|outlined|text"] [tone="error|success"]
-///   QAbstractButton[chip="true"]          a filter or choice chip (checkable)
+///   QAbstractButton[chip="true"]          a filter chip (checkable)
+///   QPushButton[chip="choice"]            a choice chip: 44 px high, the
+///                                         chosen one filled and ticked
 ///   QFrame[card="elevated|filled|outlined"]
 ///   QLabel[textStyle="title|subtitle|caption"]
 ///   QToolButton[menuIndicator="none"]     a menu button without the arrow
@@ -83,6 +85,11 @@ struct StyleRoles {
                                    QWidget* parent = nullptr);
     /// Makes `button` a checkable chip.
     static void setChip(QAbstractButton* button);
+    /// Makes `button` a checkable choice chip, the one chosen of a group: a
+    /// touch target of at least 44 px; while checked it is filled in the
+    /// primary colour and led by a tick, so the choice reads without colour
+    /// too.
+    static void setChoiceChip(QAbstractButton* button);
     static void setCard(QFrame* frame, CardVariant variant = CardVariant::Elevated);
     /// "title", "subtitle" or "caption".
     static void setTextStyle(QWidget* label, const QString& style);

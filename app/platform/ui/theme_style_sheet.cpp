@@ -90,6 +90,19 @@ QPushButton[chip="true"]:disabled, QToolButton[chip="true"]:disabled {
     color: @onSurface/38@; border-color: @onSurface/12@;
 }
 
+QPushButton[chip="choice"] {
+    min-height: 44px; padding: 0px 18px; border-radius: 10px;
+    background: transparent; color: @onSurface@;
+    border: 1px solid @outline@; font-weight: 600;
+}
+QPushButton[chip="choice"]:hover { background: @onSurface/8@; }
+QPushButton[chip="choice"]:checked {
+    background: @primary@; color: @onPrimary@; border: 1px solid @primary@;
+    padding: 0px 18px 0px 12px;
+}
+QPushButton[chip="choice"]:checked:hover { background: @primary/88@; }
+QPushButton[chip="choice"]:disabled { color: @onSurface/38@; border-color: @onSurface/12@; }
+
 /* ---- Text fields --------------------------------------------------------- */
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox,
 QDateEdit, QTimeEdit, QDateTimeEdit {

@@ -32,6 +32,7 @@ class PreOrderInfoBar;
 class SocketService;
 namespace ui {
 class BottomSheet;
+class SnackBarHost;
 }
 class CartSheet;
 
@@ -98,6 +99,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // customer_screen.cpp: life cycle, notifications, actions
@@ -167,7 +170,11 @@ private:
                       const DateTime& now);
     void refreshCartBar(const AppLocalizations& l10n, const BuffetContext& buffet);
     void refreshDrawer(const AppLocalizations& l10n);
+    /// The call-staff button at the bottom right, lifted above a snack bar
+    /// while one shows (the bar lies over the pages and would take its taps).
     void placeFloatingButton();
+    /// Starts following the window's snack bars once the screen is in one.
+    void watchSnackBars();
 
     /// What the category pages were last built from. While all of it is
     /// the same (the menu by identity: the copy held here keeps the list
@@ -195,6 +202,7 @@ private:
     QTimer* noticeTimer_ = nullptr;
     int refreshCount_ = 0;
     bool following_ = false;
+    QPointer<ui::SnackBarHost> snackBars_;
 
     CustomerAppBar* appBar_ = nullptr;
     QWidget* tabStrip_ = nullptr;

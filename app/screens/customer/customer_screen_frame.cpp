@@ -7,7 +7,9 @@
 #include "models/money.h"
 #include "platform/clock.h"
 #include "platform/ui/icon.h"
+#include "platform/ui/main_window_frame.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/snack_bar_host.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/typography.h"
@@ -22,6 +24,7 @@
 #include "widgets/filled_button.h"
 #include "widgets/long_press_area.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -288,9 +291,46 @@ void CustomerScreen::resizeEvent(QResizeEvent* event) {
     placeFloatingButton();
 }
 
+void CustomerScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchSnackBars();
+    placeFloatingButton();
+}
+
+void CustomerScreen::watchSnackBars() {
+    if (snackBars_)
+        return;
+    ui::MainWindowFrame* frame = ui::MainWindowFrame::of(this);
+    if (!frame || !frame->snackBars())
+        return;
+    snackBars_ = frame->snackBars();
+    snackBars_->installEventFilter(this);
+}
+
+bool CustomerScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == snackBars_) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            placeFloatingButton();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CustomerScreen::placeFloatingButton() {
+    int bottom = height();
+    if (snackBars_ && snackBars_->isShowing() && snackBars_->isVisible()) {
+        const int barTop = mapFromGlobal(snackBars_->mapToGlobal(QPoint(0, 0))).y();
+        bottom = std::min(bottom, barTop);
+    }
     const QSize size(std::max(fab_->sizeHint().width(), 150), fab_->height());
-    fab_->setGeometry(width() - size.width() - 20, height() - size.height() - 20, size.width(),
+    fab_->setGeometry(width() - size.width() - 20, bottom - size.height() - 20, size.width(),
                       size.height());
     fab_->raise();
 }
