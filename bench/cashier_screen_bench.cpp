@@ -85,10 +85,7 @@ struct Fixture : bench::FedStation {
     CashierScreen* screen = nullptr;
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
+Fixture& fixture() { return bench::sharedStation<Fixture>(); }
 
 // One line of an order in the middle of the board moves between pending and
 // preparing. The figure covers the service's handler, the board rules over

@@ -1,6 +1,7 @@
 // The customer screen following the connection service: what one change
 // notification costs on a screen showing a 200-dish menu (nothing changed,
-// one dish changed, a new store status), and what a switch of the UI
+// one dish changed, a new store status), what a new menu with one dish
+// changed costs at 200 and at 1,000 dishes, and what a switch of the UI
 // language costs, painting included. Offscreen, no store server.
 #include "fed_station.h"
 #include "platform/ui/page_stack.h"
@@ -53,10 +54,10 @@ Json menuJson(int count, int soldOutDish) {
     return list;
 }
 
-/// One screen for every benchmark: the 200-dish menu, a bound table and
-/// a store status with notes, in a shown 1280 x 720 window.
+/// A screen with a menu of `dishes` dishes, a bound table and a store status
+/// with notes, in a shown 1280 x 720 window.
 struct Fixture : bench::FedStation {
-    Fixture()
+    explicit Fixture(int dishCount)
         : FedStation({1280, 720}, std::nullopt, [](PreferenceStore& prefs) {
             prefs.setString(QStringLiteral("kiosk_table_id"), QStringLiteral("3"));
         }) {
@@ -65,8 +66,9 @@ struct Fixture : bench::FedStation {
         frame->pageStack()->replaceRoot(screen);
         settle();
         socket->feed("store_status", status(true));
-        socket->feed("menu_data", menuJson(200, -1));
+        socket->feed("menu_data", menuJson(dishCount, -1));
         settle();
+        dishes = dishCount;
     }
     static Json status(bool open) {
         return Json{{"isOpen", open},
@@ -76,16 +78,18 @@ struct Fixture : bench::FedStation {
                       {"categories", {{"Dishes", {{"en", "Tell staff about allergies."}}}}}}}};
     }
     CustomerScreen* screen = nullptr;
+    int dishes = 0;
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+Fixture& fixture(int dishes = 200) {
+    return dishes == 1000 ? bench::sharedStation<Fixture, 1000>()
+                          : bench::sharedStation<Fixture, 200>();
 }
 
-void report(benchmark::State& state, int refreshesBefore) {
+void report(benchmark::State& state, int refreshesBefore, int dishes = 200) {
     state.counters["refreshes_per_change"] =
-        double(fixture().screen->refreshCount() - refreshesBefore) / double(state.iterations());
+        double(fixture(dishes).screen->refreshCount() - refreshesBefore) /
+        double(state.iterations());
 }
 
 // A notification after which nothing on screen differs.
@@ -131,12 +135,13 @@ void BM_StoreStatusChanged(benchmark::State& state) {
 BENCHMARK(BM_StoreStatusChanged)->Unit(benchmark::kMicrosecond);
 
 // A new menu in which one dish turned sold out (or back): the service reads
-// all 200 dishes, the screen updates one card. The payloads are built
-// beforehand; the figure includes the service's reading.
+// all dishes (200 or 1,000), the screen updates one card. The payloads are
+// built beforehand; the figure includes the service's reading.
 void BM_MenuWithOneDishChanged(benchmark::State& state) {
-    Fixture& f = fixture();
-    const Json soldOut = menuJson(200, 7);
-    const Json onSale = menuJson(200, -1);
+    const int dishes = static_cast<int>(state.range(0));
+    Fixture& f = fixture(dishes);
+    const Json soldOut = menuJson(dishes, 7);
+    const Json onSale = menuJson(dishes, -1);
     const int before = f.screen->refreshCount();
     bool flip = true;
     for (auto _ : state) {
@@ -146,9 +151,10 @@ void BM_MenuWithOneDishChanged(benchmark::State& state) {
     }
     f.socket->feed("menu_data", onSale);
     f.settle();
-    report(state, before);
+    report(state, before, dishes);
+    state.counters["dishes"] = dishes;
 }
-BENCHMARK(BM_MenuWithOneDishChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuWithOneDishChanged)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // Switching the UI language between English and Japanese: every text of
 // the screen and of all 200 cards changes.
@@ -164,6 +170,9 @@ void BM_LocaleSwitch(benchmark::State& state) {
     f.settle();
 }
 BENCHMARK(BM_LocaleSwitch)->Unit(benchmark::kMillisecond);
+
+// The 1,000-dish screen comes last, so that the figures above see one screen.
+BENCHMARK(BM_MenuWithOneDishChanged)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace talvorin::bench {
 
@@ -64,7 +66,36 @@ struct FedStation {
     std::unique_ptr<AppScope> scope;
     test::FedSocketService* socket = nullptr;
     std::unique_ptr<ui::MainWindowFrame> frame;
+
+    virtual ~FedStation() = default;
+    FedStation(const FedStation&) = delete;
+    FedStation& operator=(const FedStation&) = delete;
 };
+
+/// The stations that a program's benchmarks share. runOffscreen frees them
+/// while the application still exists: widgets that outlive it crash the
+/// program at exit.
+inline std::vector<std::unique_ptr<FedStation>>& sharedStations() {
+    static std::vector<std::unique_ptr<FedStation>> stations;
+    return stations;
+}
+
+/// One station of type T, made on first use and kept until the benchmarks
+/// end. Each distinct key gives its own station, made with the key when T
+/// takes one (e.g. one station per menu size).
+template <typename T, int Key = 0> T& sharedStation() {
+    static T* station = [] {
+        std::unique_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, int>)
+            made = std::make_unique<T>(Key);
+        else
+            made = std::make_unique<T>();
+        T* raw = made.get();
+        sharedStations().push_back(std::move(made));
+        return raw;
+    }();
+    return *station;
+}
 
 /// The main program of a station benchmark: an offscreen application, then
 /// every benchmark registered.
@@ -76,6 +107,9 @@ inline int runOffscreen(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Last made, first freed (each may have fixed the clock over the one before).
+    while (!sharedStations().empty())
+        sharedStations().pop_back();
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // The kitchen display during a busy service: what one "order_status_updated"
 // costs on a display holding 300 live lines (60 orders of 5 lines on 30
-// tables), from the service's handler through the card rebuild and the model
+// tables) and 1,000 live lines (200 orders of 5 lines), from the service's handler through the card rebuild and the model
 // update to the repaint of the cards in view; and the card building alone.
 // Offscreen, no store server. Figures only.
 #include "fed_station.h"
@@ -22,7 +22,6 @@ namespace {
 using namespace talvorin;
 using Json = nlohmann::ordered_json;
 
-constexpr int kOrders = 60;
 constexpr int kLinesPerOrder = 5;
 
 Json lineJson(int order, int line, const std::string& status) {
@@ -57,24 +56,27 @@ Json orderJson(int order, const std::string& firstLineStatus = "pending") {
                 {"isPaid", false}};
 }
 
+/// A kitchen display holding `lines` live lines (orders of five lines).
 struct Fixture : bench::FedStation {
-    Fixture()
-        : FedStation({1280, 800}, DateTime::local(2026, 3, 1, 18, 0)) {
+    explicit Fixture(int lines)
+        : FedStation({1280, 800}, DateTime::local(2026, 3, 1, 18, 0))
+        , orderCount(lines / kLinesPerOrder) {
         screen = new KitchenScreen(*scope, false, QStringLiteral("kitchen"));
         frame->pageStack()->replaceRoot(screen);
         Json orders = Json::array();
-        for (int i = 0; i < kOrders; ++i)
+        for (int i = 0; i < orderCount; ++i)
             orders.push_back(orderJson(i));
         socket->feed("initial_orders", orders);
         settle();
     }
 
+    int orderCount = 0;
     KitchenScreen* screen = nullptr;
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+Fixture& fixture(int lines = 300) {
+    return lines == 1000 ? bench::sharedStation<Fixture, 1000>()
+                         : bench::sharedStation<Fixture, 300>();
 }
 
 int liveLines(const Fixture& f) {
@@ -88,10 +90,10 @@ int liveLines(const Fixture& f) {
 // preparing: its card splits from the table's card and joins again. The
 // figure covers the service's handler, the rebuild of every card, the model
 // update (a few rows) and the repaint of the cards in view.
-void BM_OrderStatusUpdatedOn300Lines(benchmark::State& state) {
-    Fixture& f = fixture();
-    const Json preparing = orderJson(kOrders / 2, "preparing");
-    const Json pending = orderJson(kOrders / 2, "pending");
+void BM_OrderStatusUpdated(benchmark::State& state) {
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    const Json preparing = orderJson(f.orderCount / 2, "preparing");
+    const Json pending = orderJson(f.orderCount / 2, "pending");
     const int before = f.screen->refreshCount();
     bool flip = true;
     double touched = 0;
@@ -110,7 +112,7 @@ void BM_OrderStatusUpdatedOn300Lines(benchmark::State& state) {
         double(f.screen->refreshCount() - before) / double(state.iterations());
     state.counters["rows_touched_per_update"] = touched / double(state.iterations());
 }
-BENCHMARK(BM_OrderStatusUpdatedOn300Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderStatusUpdated)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // The card building alone over the same 300 lines (no widgets).
 void BM_BuildCards300Lines(benchmark::State& state) {
@@ -122,6 +124,9 @@ void BM_BuildCards300Lines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildCards300Lines)->Unit(benchmark::kMicrosecond);
+
+// The 1,000-line display comes last, so that the figures above see one display.
+BENCHMARK(BM_OrderStatusUpdated)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

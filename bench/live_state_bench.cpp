@@ -1,7 +1,7 @@
 // The live order list: merging one "order_received" into 500 live orders and
 // taking in an "initial_orders" of 500 orders, each through the service's
 // own handler (reading, merging, dish times, notification), without a
-// network. Figures only; nothing here passes or fails.
+// network; and an "initial_orders" of 2,000 orders of a large store. Figures only; nothing here passes or fails.
 #include "app_scope.h"
 #include "platform/native_plugins.h"
 #include "platform/preference_store.h"
@@ -69,9 +69,9 @@ Json orderJson(int order, int lines = kLinesPerOrder) {
                 {"isPaid", false}};
 }
 
-Json orderList() {
+Json orderList(int orders = kOrders) {
     Json list = Json::array();
-    for (int i = 0; i < kOrders; ++i)
+    for (int i = 0; i < orders; ++i)
         list.push_back(orderJson(i));
     return list;
 }
@@ -104,20 +104,21 @@ void BM_OrderReceivedInto500Orders(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderReceivedInto500Orders)->Unit(benchmark::kMicrosecond);
 
-void BM_InitialOrders500(benchmark::State& state) {
+void BM_InitialOrders(benchmark::State& state) {
+    const int orders = static_cast<int>(state.range(0));
     Rig rig;
-    const Json list = orderList();
+    const Json list = orderList(orders);
     for (auto _ : state) {
         rig.service.deliverEvent("initial_orders", list);
         benchmark::DoNotOptimize(rig.service.orders().data());
     }
-    if (rig.service.orders().size() != kOrders)
+    if (rig.service.orders().size() != orders)
         state.SkipWithError("orders were lost");
-    state.SetItemsProcessed(state.iterations() * kOrders);
-    state.counters["orders"] = kOrders;
+    state.SetItemsProcessed(state.iterations() * orders);
+    state.counters["orders"] = orders;
     state.counters["lines_per_order"] = kLinesPerOrder;
 }
-BENCHMARK(BM_InitialOrders500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitialOrders)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

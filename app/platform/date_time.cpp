@@ -1,7 +1,10 @@
 #include "platform/date_time.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace talvorin {
 namespace {
@@ -50,14 +53,46 @@ DateTime::Fields utcFields(std::int64_t us) {
     return f;
 }
 
-// Offset of local time from UTC, in seconds, at the given instant.
-std::int64_t localOffsetSeconds(std::int64_t epochSeconds) {
+// The device zone as the C library holds it. Without TZ, tzset() makes the
+// library look at the zone file on disk on every call, and mktime() calls it
+// each time, which made every local date read touch the disk. Here the zone
+// is taken in again only when TZ differs from what was last seen (a change
+// of the variable shows at once) or at most once a second, so that the
+// device's zone set anew (a new /etc/localtime) is still noticed.
+// localtime_r() does not reread the zone once it has been set up.
+void syncDeviceZone() {
+    using Steady = std::chrono::steady_clock;
+    static bool known = false;
+    static bool hadTz = false;
+    static std::string lastTz;
+    static Steady::time_point lastCheck;
+
+    const char* tz = std::getenv("TZ");
+    const bool sameTz = known && (tz != nullptr) == hadTz && (!tz || lastTz == tz);
+    const Steady::time_point now = Steady::now();
+    if (sameTz && now - lastCheck < std::chrono::seconds(1))
+        return;
     ::tzset();
+    known = true;
+    hadTz = tz != nullptr;
+    lastTz = tz ? tz : "";
+    lastCheck = now;
+}
+
+// Offset of local time from UTC, in seconds, at the given instant (the zone
+// already synchronised by the caller).
+std::int64_t offsetAt(std::int64_t epochSeconds, bool* ok = nullptr) {
     std::time_t t = static_cast<std::time_t>(epochSeconds);
     std::tm tm{};
-    if (!::localtime_r(&t, &tm))
-        return 0;
-    return tm.tm_gmtoff;
+    const bool converted = ::localtime_r(&t, &tm) != nullptr;
+    if (ok)
+        *ok = converted;
+    return converted ? tm.tm_gmtoff : 0;
+}
+
+std::int64_t localOffsetSeconds(std::int64_t epochSeconds) {
+    syncDeviceZone();
+    return offsetAt(epochSeconds);
 }
 
 std::int64_t fieldsToUtcMicros(std::int64_t year, std::int64_t month, std::int64_t day,
@@ -115,11 +150,28 @@ DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int s
 DateTime DateTime::local(int year, int month, int day, int hour, int minute, int second,
                          int millisecond, int microsecond) {
     // Normalise everything below the second into whole seconds plus a
-    // sub-second remainder, so that mktime only ever sees whole seconds.
+    // sub-second remainder, so that the zone only ever sees whole seconds.
     const std::int64_t sub = static_cast<std::int64_t>(millisecond) * 1000 + microsecond;
     const std::int64_t carrySeconds = floorDiv(sub, kUsPerSecond);
     const std::int64_t subRest = floorMod(sub, kUsPerSecond);
-    ::tzset();
+    syncDeviceZone();
+    // The wall clock read as if it were UTC; the instant is that less the
+    // offset in force at the instant. With the same offset a day before and
+    // a day after, and that offset in force at the instant found, the wall
+    // clock time exists exactly once and this is it.
+    const std::int64_t wall =
+        fieldsToUtcMicros(year, month, day, hour, minute, second + carrySeconds, 0, 0) /
+        kUsPerSecond;
+    bool okBefore = false, okAfter = false, okAt = false;
+    const std::int64_t before = offsetAt(wall - 86400, &okBefore);
+    const std::int64_t after = offsetAt(wall + 86400, &okAfter);
+    if (okBefore && okAfter && before == after) {
+        const std::int64_t seconds = wall - before;
+        if (offsetAt(seconds, &okAt) == before && okAt)
+            return {seconds * kUsPerSecond + subRest, false};
+    }
+    // Near a change of offset the wall clock time may be skipped or repeated:
+    // resolve it the way the C library's mktime does.
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
@@ -133,10 +185,7 @@ DateTime DateTime::local(int year, int month, int day, int hour, int minute, int
     if (t == static_cast<std::time_t>(-1)) {
         // mktime cannot represent it (or it is exactly one second before the
         // epoch); fall back to the offset at the corresponding UTC instant.
-        const std::int64_t asUtc =
-            fieldsToUtcMicros(year, month, day, hour, minute, second + carrySeconds, 0, 0) /
-            kUsPerSecond;
-        seconds = asUtc - localOffsetSeconds(asUtc);
+        seconds = wall - offsetAt(wall);
     } else {
         seconds = static_cast<std::int64_t>(t);
     }
