@@ -10,8 +10,8 @@ ReadResult<ItemDiscount> ItemDiscount::fromJson(const Json& json) {
     return readStrict<ItemDiscount>([&] {
         const StrictObject o(json);
         ItemDiscount d;
-        d.type = o.requireText("type");
-        d.dayOfWeek = o.optionalText("dayOfWeek");
+        d.type = o.requireText("type", Texts::repeated);
+        d.dayOfWeek = o.optionalText("dayOfWeek", Texts::repeated);
         d.date = o.optionalText("date");
         d.endDate = o.optionalText("endDate");
         d.value = o.requireNumber("value");

@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <unordered_map>
 // GCC 12 reports a false "may be used uninitialized" inside std::regex's
 // std::function members when built with the sanitizers; the platform's
 // date parser shares it.
@@ -78,6 +81,29 @@ std::optional<long long> riskyYear(std::string_view text) {
 
 } // namespace
 
+QString repeatedText(std::string_view utf8) {
+    // Long texts seldom recur; and the pool is dropped whole when full, so
+    // that a stream of distinct texts cannot grow it without bound.
+    constexpr std::size_t kLongest = 64;
+    constexpr std::size_t kMostTexts = 4096;
+    if (utf8.size() > kLongest)
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    thread_local std::unordered_map<std::string, QString, Hash, std::equal_to<>> pool;
+    if (auto it = pool.find(utf8); it != pool.end())
+        return it->second;
+    if (pool.size() >= kMostTexts)
+        pool.clear();
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    pool.emplace(std::string(utf8), text);
+    return text;
+}
+
 const Json* member(const Json& object, std::string_view key) {
     if (!object.is_object())
         return nullptr;
@@ -131,7 +157,15 @@ std::optional<DateTime> dateOf(const Json* value) {
 OrderStatus statusOf(const Json* value) {
     if (!value || !value->is_string())
         return OrderStatus::pending;
-    return orderStatusFromName(fromUtf8(value->get_ref<const std::string&>()));
+    // The names are plain ASCII, so a Latin-1 view of the UTF-8 bytes matches
+    // exactly the texts that equal a name (and spares a copy per line).
+    const std::string& text = value->get_ref<const std::string&>();
+    const QLatin1StringView view(text.data(), static_cast<qsizetype>(text.size()));
+    for (OrderStatus s : kAllOrderStatuses) {
+        if (orderStatusName(s) == view)
+            return s;
+    }
+    return OrderStatus::pending;
 }
 
 std::optional<double> numberOf(const Json* value) {

@@ -39,6 +39,12 @@ inline bool hasValue(const Json* value) {
 inline QString fromUtf8(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+/// UTF-8 text to QString for texts that recur across many records (language
+/// codes, option and choice ids and names, categories, chosen options): one
+/// shared copy per distinct short text instead of one per record. Same text
+/// as fromUtf8.
+QString repeatedText(std::string_view utf8);
 inline std::string toUtf8(const QString& s) {
     return s.toStdString();
 }

@@ -21,7 +21,7 @@ std::optional<LanguageMap> readPractice(const StrictObject& o) {
     LanguageMap map;
     for (const auto& [key, value] : v->items()) {
         if (auto text = textOf(&value))
-            map.insert(fromUtf8(key), *text);
+            map.insert(repeatedText(key), *text);
     }
     return map;
 }
@@ -46,7 +46,7 @@ ReadResult<MenuItem> MenuItem::fromJson(const Json& json) {
         m.descriptions = o.languageMap("descriptions");
         m.practice = readPractice(o);
         m.imageUrl = o.textOr("imageUrl", QString());
-        m.category = o.textOr("category", QStringLiteral("General"));
+        m.category = o.textOr("category", QStringLiteral("General"), Texts::repeated);
         m.price = o.requireNumber("price");
         m.discountPrice = o.optionalNumber("discountPrice");
         m.updatedAt = o.optionalDate("updatedAt");
@@ -61,9 +61,9 @@ ReadResult<MenuItem> MenuItem::fromJson(const Json& json) {
         m.soldOutUntil = o.optionalDate("soldOutUntil");
         m.canTakeaway = o.optionalBool("canTakeaway");
         if (hasValue(o.get("deliveryPlatforms")))
-            m.deliveryPlatforms = o.optionalTextList("deliveryPlatforms");
+            m.deliveryPlatforms = o.optionalTextList("deliveryPlatforms", Texts::repeated);
         else
-            m.deliveryPlatforms = o.optionalTextList("platforms");
+            m.deliveryPlatforms = o.optionalTextList("platforms", Texts::repeated);
         return m;
     });
 }

@@ -10,8 +10,8 @@ ReadResult<MenuOption> MenuOption::fromJson(const Json& json) {
     return readStrict<MenuOption>([&] {
         const StrictObject o(json);
         MenuOption m;
-        m.id = o.requireText("id");
-        m.names = o.languageMap("names");
+        m.id = o.requireText("id", Texts::repeated);
+        m.names = o.languageMap("names", Texts::repeated);
         m.choices = o.requireRecordList<OptionChoice>("choices");
         return m;
     });

@@ -10,8 +10,8 @@ ReadResult<OptionChoice> OptionChoice::fromJson(const Json& json) {
     return readStrict<OptionChoice>([&] {
         const StrictObject o(json);
         OptionChoice c;
-        c.id = o.requireText("id");
-        c.names = o.languageMap("names");
+        c.id = o.requireText("id", Texts::repeated);
+        c.names = o.languageMap("names", Texts::repeated);
         c.priceAdjustment = o.optionalNumber("priceAdjustment");
         return c;
     });

@@ -10,8 +10,8 @@ ReadResult<ServingTimeSlot> ServingTimeSlot::fromJson(const Json& json) {
     return readStrict<ServingTimeSlot>([&] {
         const StrictObject o(json);
         ServingTimeSlot s;
-        s.start = o.requireText("start");
-        s.end = o.requireText("end");
+        s.start = o.requireText("start", Texts::repeated);
+        s.end = o.requireText("end", Texts::repeated);
         return s;
     });
 }

@@ -9,6 +9,11 @@ QString keyText(std::string_view key) {
     return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
 }
 
+QString textFrom(const Json& v, Texts texts) {
+    const std::string& s = v.get_ref<const std::string&>();
+    return texts == Texts::repeated ? repeatedText(s) : fromUtf8(s);
+}
+
 } // namespace
 
 StrictObject::StrictObject(const Json& json)
@@ -27,29 +32,29 @@ void StrictObject::failKind(std::string_view key, const QString& expected, const
                   (found ? kindOf(*found) : QStringLiteral("nothing")) + QLatin1Char(')'));
 }
 
-QString StrictObject::requireText(std::string_view key) const {
+QString StrictObject::requireText(std::string_view key, Texts texts) const {
     const Json* v = get(key);
     if (!v || !v->is_string())
         failKind(key, QStringLiteral("text"), v);
-    return fromUtf8(v->get_ref<const std::string&>());
+    return textFrom(*v, texts);
 }
 
-QString StrictObject::textOr(std::string_view key, const QString& fallback) const {
+QString StrictObject::textOr(std::string_view key, const QString& fallback, Texts texts) const {
     const Json* v = get(key);
     if (!hasValue(v))
         return fallback;
     if (!v->is_string())
         failKind(key, QStringLiteral("text"), v);
-    return fromUtf8(v->get_ref<const std::string&>());
+    return textFrom(*v, texts);
 }
 
-std::optional<QString> StrictObject::optionalText(std::string_view key) const {
+std::optional<QString> StrictObject::optionalText(std::string_view key, Texts texts) const {
     const Json* v = get(key);
     if (!hasValue(v))
         return std::nullopt;
     if (!v->is_string())
         failKind(key, QStringLiteral("text"), v);
-    return fromUtf8(v->get_ref<const std::string&>());
+    return textFrom(*v, texts);
 }
 
 double StrictObject::requireNumber(std::string_view key) const {
@@ -89,18 +94,19 @@ std::optional<DateTime> StrictObject::optionalDate(std::string_view key) const {
     return date;
 }
 
-LanguageMap StrictObject::languageMap(std::string_view key) const {
+LanguageMap StrictObject::languageMap(std::string_view key, Texts texts) const {
     const Json* v = get(key);
     LanguageMap map;
     if (!hasValue(v))
         return map;
     if (!v->is_object())
         failKind(key, QStringLiteral("a map of texts"), v);
+    map.reserve(static_cast<qsizetype>(v->size()));
     for (const auto& [lang, text] : v->items()) {
         if (!text.is_string())
             fail(key, QStringLiteral("must be a map of texts (\"") + fromUtf8(lang) +
                           QStringLiteral("\" holds ") + kindOf(text) + QLatin1Char(')'));
-        map.insert(fromUtf8(lang), fromUtf8(text.get_ref<const std::string&>()));
+        map.insert(repeatedText(lang), textFrom(text, texts));
     }
     return map;
 }
@@ -131,7 +137,8 @@ std::optional<QList<int>> StrictObject::optionalIntList(std::string_view key) co
     return out;
 }
 
-std::optional<QStringList> StrictObject::optionalTextList(std::string_view key) const {
+std::optional<QStringList> StrictObject::optionalTextList(std::string_view key,
+                                                          Texts texts) const {
     const Json* v = get(key);
     if (!hasValue(v))
         return std::nullopt;
@@ -142,7 +149,7 @@ std::optional<QStringList> StrictObject::optionalTextList(std::string_view key) 
     for (const Json& e : *v) {
         if (!e.is_string())
             failKind(key, QStringLiteral("a list of texts"), &e);
-        out.append(fromUtf8(e.get_ref<const std::string&>()));
+        out.append(textFrom(e, texts));
     }
     return out;
 }

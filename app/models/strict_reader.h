@@ -22,6 +22,11 @@ struct StrictReadError {
     QString message;
 };
 
+/// How the text readers make their QStrings: `distinct` for texts of one
+/// record (names of dishes, ids, pictures), `repeated` for texts that recur
+/// across records and are shared (repeatedText). The texts read are the same.
+enum class Texts { distinct, repeated };
+
 /// Field readers over one JSON object. "Missing" means the key is absent or
 /// null unless a reader says otherwise.
 class StrictObject {
@@ -32,11 +37,13 @@ public:
     const Json* get(std::string_view key) const { return member(json_, key); }
 
     /// Must be text; missing is refused.
-    QString requireText(std::string_view key) const;
+    QString requireText(std::string_view key, Texts texts = Texts::distinct) const;
     /// Missing gives fallback; otherwise must be text.
-    QString textOr(std::string_view key, const QString& fallback) const;
+    QString textOr(std::string_view key, const QString& fallback,
+                   Texts texts = Texts::distinct) const;
     /// Missing gives nothing; otherwise must be text.
-    std::optional<QString> optionalText(std::string_view key) const;
+    std::optional<QString> optionalText(std::string_view key,
+                                        Texts texts = Texts::distinct) const;
     /// Must be a number (whole or real); missing or text is refused.
     double requireNumber(std::string_view key) const;
     /// Missing gives nothing; otherwise must be a number.
@@ -46,13 +53,15 @@ public:
     /// Missing gives nothing; otherwise must be ISO-8601 text that parses
     /// (parseDate), read as device-local time.
     std::optional<DateTime> optionalDate(std::string_view key) const;
-    /// Missing gives an empty map; otherwise a map whose values must all be texts.
-    LanguageMap languageMap(std::string_view key) const;
+    /// Missing gives an empty map; otherwise a map whose values must all be
+    /// texts. The language codes are always shared; `texts` is for the values.
+    LanguageMap languageMap(std::string_view key, Texts texts = Texts::distinct) const;
     /// Missing gives nothing; otherwise a list whose elements must all be
     /// whole numbers that fit an int.
     std::optional<QList<int>> optionalIntList(std::string_view key) const;
     /// Missing gives nothing; otherwise a list whose elements must all be texts.
-    std::optional<QStringList> optionalTextList(std::string_view key) const;
+    std::optional<QStringList> optionalTextList(std::string_view key,
+                                                Texts texts = Texts::distinct) const;
 
     /// Missing gives nothing; otherwise a list whose elements must all be
     /// maps, each read by Record::fromJson (a refusal there refuses this record).
@@ -82,16 +91,18 @@ private:
         QList<Record> out;
         out.reserve(static_cast<qsizetype>(v.size()));
         std::size_t index = 0;
+        // Where a refused element sits; made only when one is refused.
+        const auto where = [&] {
+            return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())) +
+                   QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+        };
         for (const Json& element : v) {
-            const QString where =
-                QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())) +
-                QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
             if (!element.is_object())
-                throw StrictReadError{where + QStringLiteral(": must be a map (found ") +
+                throw StrictReadError{where() + QStringLiteral(": must be a map (found ") +
                                       kindOf(element) + QLatin1Char(')')};
             auto read = Record::fromJson(element);
             if (!read.ok())
-                throw StrictReadError{where + QLatin1Char('.') + read.error()};
+                throw StrictReadError{where() + QLatin1Char('.') + read.error()};
             out.append(std::move(read).value());
             ++index;
         }

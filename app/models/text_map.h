@@ -40,6 +40,8 @@ public:
     void insert(const QString& key, const QString& value);
     /// Removes key; true when it was there.
     bool remove(const QString& key);
+    /// Makes room for n entries in all (readers that know the count).
+    void reserve(qsizetype n) { entries_.reserve(n); }
 
     const_iterator begin() const { return entries_.cbegin(); }
     const_iterator end() const { return entries_.cend(); }

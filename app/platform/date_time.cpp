@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace talvorin {
 namespace {
 
@@ -60,11 +62,31 @@ DateTime::Fields utcFields(std::int64_t us) {
 // of the variable shows at once) or at most once a second, so that the
 // device's zone set anew (a new /etc/localtime) is still noticed.
 // localtime_r() does not reread the zone once it has been set up.
+std::uint64_t zoneChanges = 0;
+
+// What tells one zone file from another without reading it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity systemZoneFile() {
+    struct stat st {};
+    if (::stat("/etc/localtime", &st) != 0)
+        return {};
+    return {st.st_dev, st.st_ino, st.st_size,
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 void syncDeviceZone() {
     using Steady = std::chrono::steady_clock;
     static bool known = false;
     static bool hadTz = false;
     static std::string lastTz;
+    static FileIdentity lastFile;
     static Steady::time_point lastCheck;
 
     const char* tz = std::getenv("TZ");
@@ -72,10 +94,15 @@ void syncDeviceZone() {
     const Steady::time_point now = Steady::now();
     if (sameTz && now - lastCheck < std::chrono::seconds(1))
         return;
+    // The C library rereads the system's zone file only without TZ.
+    const FileIdentity file = tz ? FileIdentity{} : systemZoneFile();
+    if (!sameTz || file != lastFile)
+        ++zoneChanges;
     ::tzset();
     known = true;
     hadTz = tz != nullptr;
     lastTz = tz ? tz : "";
+    lastFile = file;
     lastCheck = now;
 }
 
@@ -123,6 +150,11 @@ std::string yearText(int y) {
 }
 
 } // namespace
+
+std::uint64_t deviceZoneChanges() {
+    syncDeviceZone();
+    return zoneChanges;
+}
 
 std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
     y -= m <= 2 ? 1 : 0;

@@ -103,6 +103,11 @@ private:
     bool utc_ = false;
 };
 
+/// Counts the changes of the device's zone seen so far (a new TZ, or without
+/// TZ a new zone file). Local texts read under the same count give the same
+/// instants, so a reader may keep what it read for as long as it holds.
+std::uint64_t deviceZoneChanges();
+
 /// Days since 1970-01-01 of a proleptic Gregorian date (month may roll over).
 std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day);
 
