@@ -7,6 +7,7 @@
 #include "platform/ui/style_roles.h"
 #include "screens/cashier/cashier_screen.h"
 #include "screens/admin/edit_menu_screen.h"
+#include "screens/admin/store_info_screen.h"
 #include "screens/cashier/order_history_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
 #include "screens/waiter/server_screen.h"
@@ -143,6 +144,13 @@ bool openMenuEditor(QWidget* from, AppScope& scope, const std::optional<MenuItem
                            if (onClosed)
                                onClosed();
                        });
+}
+
+bool openStoreInfo(QWidget* from, AppScope& scope) {
+    ui::PageStack* stack = ui::PageStack::of(from);
+    if (!stack)
+        return false;
+    return stack->push(new StoreInfoScreen(scope));
 }
 
 } // namespace talvorin

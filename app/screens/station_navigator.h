@@ -62,4 +62,9 @@ bool openOrderHistory(QWidget* from, AppScope& scope, const std::optional<QStrin
 bool openMenuEditor(QWidget* from, AppScope& scope, const std::optional<MenuItem>& item,
                     std::function<void()> onClosed = {});
 
+/// Pushes the store information page (the administration's StoreInfoScreen)
+/// onto the page stack of `from`. Returns false, opening nothing, when
+/// `from` has no page stack.
+bool openStoreInfo(QWidget* from, AppScope& scope);
+
 } // namespace talvorin

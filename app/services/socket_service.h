@@ -232,6 +232,11 @@ public:
     // ---- identity and state ------------------------------------------------
 
     const std::optional<QString>& role() const { return role_; }
+    /// The role the store gave at this terminal's last accepted login, as
+    /// long as the terminal still holds that role (joining any other role
+    /// ends it); none for a role that was only set on this terminal. Pages
+    /// for staff only (the administration editors) check this, never role().
+    std::optional<QString> confirmedRole() const;
     const std::optional<QString>& operatorName() const { return operatorName_; }
     const std::optional<QString>& customerId() const { return customerId_; }
     const std::optional<QString>& tableId() const { return tableId_; }
@@ -856,6 +861,7 @@ private:
     QList<MenuItem> menu_;
     QHash<QString, DateTime> dishLatestOrderTimes_;
     std::optional<QString> role_;
+    std::optional<QString> loginRole_; // the role of the last accepted login
     std::optional<QString> operatorName_;
     std::optional<Json> storeStatus_;
     Json globalDiscounts_ = Json::array();

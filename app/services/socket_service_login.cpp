@@ -117,6 +117,7 @@ SocketService::EventResult SocketService::onLoginSuccess(const Json& payload) {
         return EventResult::failureOf(role);
     operatorName_ = std::move(name).value();
     role_ = std::move(role).value();
+    loginRole_ = role_;
     const std::shared_ptr<PendingLogin> login = std::move(loginCompleter_);
     loginCompleter_.reset();
     finishLogin(login, true);
@@ -152,9 +153,17 @@ void SocketService::forgetPassword() {
 
 // ---- roles --------------------------------------------------------------------
 
+std::optional<QString> SocketService::confirmedRole() const {
+    if (loginRole_ && role_ == loginRole_)
+        return loginRole_;
+    return std::nullopt;
+}
+
 void SocketService::joinRole(const QString& role, const std::optional<QString>& password,
                              const std::optional<QString>& tableId) {
     role_ = role;
+    if (loginRole_ != role)
+        loginRole_.reset(); // the store confirmed another role, not this one
     if (role == kCustomerRole)
         forgetPassword(); // a customer kiosk holds no staff PIN
     else if (password)

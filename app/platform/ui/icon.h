@@ -105,9 +105,24 @@ public:
         Payments, ///< a banknote
         Discount, ///< a percent sign in a circle
         HalfDone, ///< a circle, its right half filled
+        // Reaching the store
+        Place,     ///< a map pin
+        Phone,     ///< a telephone handset
+        Mail,      ///< an envelope
+        Parking,   ///< a "P" in a rounded square
+        Payment,   ///< a bank card
+        Chat,      ///< a speech bubble
+        AtSign,    ///< an "@"
+        EventNote, ///< a calendar page with lines
+        // Store records
+        Description,  ///< a document with lines
+        EditCalendar, ///< a calendar with a pen
+        Checklist,    ///< ticks before lines
+        QrCode,       ///< three corner squares and dots
+        Yen,          ///< a yen sign
     };
     /// The last kind: a new kind goes before it or becomes it.
-    static constexpr Kind lastKind = HalfDone;
+    static constexpr Kind lastKind = Yen;
 
     /// The icon in `color` at every size it is asked for; disabled, it is
     /// drawn at 38 % opacity.

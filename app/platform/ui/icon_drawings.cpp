@@ -701,6 +701,122 @@ void drawIcon(QPainter& p, Icon::Kind kind, const QColor& color) {
         p.drawPath(half);
         break;
     }
+    case Icon::Place: {
+        QPainterPath pin;
+        pin.moveTo(12, 21.5);
+        pin.cubicTo(QPointF(7, 15.5), QPointF(5, 12.5), QPointF(5, 9.5));
+        pin.cubicTo(QPointF(5, 5.5), QPointF(8, 2.5), QPointF(12, 2.5));
+        pin.cubicTo(QPointF(16, 2.5), QPointF(19, 5.5), QPointF(19, 9.5));
+        pin.cubicTo(QPointF(19, 12.5), QPointF(17, 15.5), QPointF(12, 21.5));
+        p.drawPath(pin);
+        p.drawEllipse(QPointF(12, 9.5), 2.5, 2.5);
+        break;
+    }
+    case Icon::Phone: {
+        QPainterPath handset;
+        handset.moveTo(6.5, 3.5);
+        handset.lineTo(9.5, 3.5);
+        handset.lineTo(10.5, 8);
+        handset.lineTo(8.5, 10);
+        handset.cubicTo(QPointF(9.5, 12.5), QPointF(11.5, 14.5), QPointF(14, 15.5));
+        handset.lineTo(16, 13.5);
+        handset.lineTo(20.5, 14.5);
+        handset.lineTo(20.5, 17.5);
+        handset.cubicTo(QPointF(20.5, 19.5), QPointF(19, 20.5), QPointF(17.5, 20.5));
+        handset.cubicTo(QPointF(10, 20), QPointF(4, 14), QPointF(3.5, 6.5));
+        handset.cubicTo(QPointF(3.5, 5), QPointF(4.5, 3.5), QPointF(6.5, 3.5));
+        p.setBrush(color);
+        p.drawPath(handset);
+        break;
+    }
+    case Icon::Mail:
+        p.drawRoundedRect(QRectF(3, 5.5, 18, 13), 1.5, 1.5);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 6.5), QPointF(12, 13), QPointF(20.5, 6.5)}));
+        break;
+    case Icon::Parking:
+        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 3, 3);
+        p.drawLine(QPointF(9.5, 17), QPointF(9.5, 7));
+        p.drawArc(QRectF(7, 7, 8, 6), -90 * 16, 180 * 16);
+        p.drawLine(QPointF(9.5, 7), QPointF(11, 7));
+        p.drawLine(QPointF(9.5, 13), QPointF(11, 13));
+        break;
+    case Icon::Payment:
+        p.drawRoundedRect(QRectF(2.5, 5, 19, 14), 2, 2);
+        p.drawLine(QPointF(2.5, 9.5), QPointF(21.5, 9.5));
+        p.drawLine(QPointF(6, 15), QPointF(10, 15));
+        break;
+    case Icon::Chat: {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(3, 3.5, 18, 13), 3, 3);
+        p.drawPath(bubble);
+        p.drawPolyline(QPolygonF({QPointF(7, 16.5), QPointF(7, 20.5), QPointF(11.5, 16.5)}));
+        p.setBrush(color);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(8, 10), 1.2, 1.2);
+        p.drawEllipse(QPointF(12, 10), 1.2, 1.2);
+        p.drawEllipse(QPointF(16, 10), 1.2, 1.2);
+        break;
+    }
+    case Icon::AtSign: {
+        p.drawEllipse(QPointF(12, 12), 3.5, 3.5);
+        QPainterPath ring;
+        ring.moveTo(15.5, 9);
+        ring.lineTo(15.5, 13.5);
+        ring.cubicTo(QPointF(15.5, 16.5), QPointF(20.5, 16.5), QPointF(20.5, 12));
+        ring.cubicTo(QPointF(20.5, 7), QPointF(16.5, 3.5), QPointF(12, 3.5));
+        ring.cubicTo(QPointF(7, 3.5), QPointF(3.5, 7.5), QPointF(3.5, 12));
+        ring.cubicTo(QPointF(3.5, 16.5), QPointF(7, 20.5), QPointF(12, 20.5));
+        ring.lineTo(16, 20.5);
+        p.drawPath(ring);
+        break;
+    }
+    case Icon::EventNote:
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
+        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        p.drawLine(QPointF(7, 13), QPointF(17, 13));
+        p.drawLine(QPointF(7, 16.5), QPointF(13, 16.5));
+        break;
+    case Icon::Description:
+        p.drawPolygon(QPolygonF({QPointF(5.5, 2.5), QPointF(14, 2.5), QPointF(18.5, 7),
+                                 QPointF(18.5, 21.5), QPointF(5.5, 21.5)}));
+        p.drawPolyline(QPolygonF({QPointF(13.5, 2.5), QPointF(13.5, 7.5), QPointF(18.5, 7.5)}));
+        p.drawLine(QPointF(8.5, 12.5), QPointF(15.5, 12.5));
+        p.drawLine(QPointF(8.5, 16.5), QPointF(15.5, 16.5));
+        break;
+    case Icon::EditCalendar:
+        p.drawPolyline(QPolygonF({QPointF(12, 20.5), QPointF(3.5, 20.5), QPointF(3.5, 5),
+                                  QPointF(20.5, 5), QPointF(20.5, 11)}));
+        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        p.drawPolygon(QPolygonF({QPointF(14, 21.5), QPointF(14.5, 18.5), QPointF(19.5, 13.5),
+                                 QPointF(22, 16), QPointF(17, 21)}));
+        break;
+    case Icon::Checklist:
+        p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(5, 9), QPointF(8.5, 5)}));
+        p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(5, 18), QPointF(8.5, 14)}));
+        p.drawLine(QPointF(12, 7), QPointF(21, 7));
+        p.drawLine(QPointF(12, 16), QPointF(21, 16));
+        break;
+    case Icon::QrCode:
+        p.drawRect(QRectF(3.5, 3.5, 6, 6));
+        p.drawRect(QRectF(14.5, 3.5, 6, 6));
+        p.drawRect(QRectF(3.5, 14.5, 6, 6));
+        p.setBrush(color);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(14, 14, 3, 3));
+        p.drawRect(QRectF(18, 18, 3, 3));
+        p.drawRect(QRectF(18, 14, 3, 2));
+        p.drawRect(QRectF(14, 18.5, 2.5, 2.5));
+        break;
+    case Icon::Yen:
+        p.drawPolyline(QPolygonF({QPointF(6, 3.5), QPointF(12, 12), QPointF(18, 3.5)}));
+        p.drawLine(QPointF(12, 12), QPointF(12, 21));
+        p.drawLine(QPointF(7, 13), QPointF(17, 13));
+        p.drawLine(QPointF(7, 17), QPointF(17, 17));
+        break;
     }
 }
 

@@ -176,6 +176,14 @@ QString StyleRoles::lookName(Look look) {
         return QStringLiteral("tabs-on-app-bar");
     case Look::IndentedRadio:
         return QStringLiteral("indented-radio");
+    case Look::StatusOpen:
+        return QStringLiteral("status-open");
+    case Look::StatusClosed:
+        return QStringLiteral("status-closed");
+    case Look::RoundIconGreen:
+        return QStringLiteral("round-icon-green");
+    case Look::RoundIconGrey:
+        return QStringLiteral("round-icon-grey");
     }
     return QString();
 }

@@ -55,6 +55,10 @@ enum class Look {
     PinBox,           ///< one box of a PIN, its digit shown as a dot
     TabsOnAppBar,     ///< tabs in white on the app bar's colour
     IndentedRadio,    ///< a radio button indented under its heading
+    StatusOpen,       ///< a bold green word on a pale green box with a green line (open now)
+    StatusClosed,     ///< the same in red (closed now)
+    RoundIconGreen,   ///< a 44-pixel round tool button on a pale green ground
+    RoundIconGrey,    ///< the same on a pale grey ground
 };
 
 /// The dynamic properties the application style sheet keys on, and helpers

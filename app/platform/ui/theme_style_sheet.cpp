@@ -319,6 +319,16 @@ QTabBar[look="tabs-on-app-bar"]::tab:selected { color: @white@; border-bottom: 3
 QTabBar[look="tabs-on-app-bar"]::tab:hover { background: @white:30@; }
 
 QRadioButton[look="indented-radio"] { padding-left: 20px; }
+QLabel[look="status-open"] {
+    color: @green800@; background: @green/10@; border: 1px solid @green@; border-radius: 8px;
+    padding: 4px 10px; font-weight: bold;
+}
+QLabel[look="status-closed"] {
+    color: @red@; background: @red/10@; border: 1px solid @red@; border-radius: 8px;
+    padding: 4px 10px; font-weight: bold;
+}
+QToolButton[look="round-icon-green"] { background: @green/12@; border: none; border-radius: 22px; }
+QToolButton[look="round-icon-grey"] { background: @grey/15@; border: none; border-radius: 22px; }
 )QSS";
 
 } // namespace

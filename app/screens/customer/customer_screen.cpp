@@ -285,8 +285,7 @@ void CustomerScreen::sendMenuItemUpdate(const MenuItem& item) {
 // ---- other screens and dialogs --------------------------------------------------------------
 
 void CustomerScreen::openStoreInfo() {
-    pushPlaceholderPage(this, QStringLiteral("store_info_screen"), scope_.l10n().storeInfo(),
-                        scope_.l10n().close());
+    talvorin::openStoreInfo(this, scope_);
 }
 
 void CustomerScreen::openOrderHistory(bool adoptReservation) {
