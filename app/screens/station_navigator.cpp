@@ -10,10 +10,12 @@
 #include "screens/admin/store_info_screen.h"
 #include "screens/cashier/order_history_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
+#include "screens/kitchen/quick_append_screen.h"
 #include "screens/waiter/server_screen.h"
 #include "services/socket_service.h"
 #include "widgets/service_call_banner.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,8 +24,9 @@ namespace talvorin {
 
 namespace {
 
-// A station that is not built yet: its title, the role it serves and a
-// button back to where it was opened from.
+// The all-in-one workbench until it is built: its title, the role it serves,
+// a button back to where it was opened from, and the one hosted screen that
+// exists so far, the quick-append station.
 QWidget* makeStationStandIn(AppScope& scope, Station station, const QString& title) {
     auto* page = new QWidget;
     page->setObjectName(stationPageName(station));
@@ -32,18 +35,19 @@ QWidget* makeStationStandIn(AppScope& scope, Station station, const QString& tit
     column->setSpacing(0);
     column->addWidget(new ui::AppBar(title, page));
     column->addWidget(new ServiceCallBanner(scope.socket(), page));
-    column->addStretch(1);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 6, 16, 6);
     auto* role = new QLabel(scope.socket().role().value_or(QString()), page);
     role->setObjectName(QStringLiteral("station_role"));
-    role->setAlignment(Qt::AlignCenter);
     ui::StyleRoles::setTextStyle(role, QStringLiteral("title"));
-    column->addWidget(role, 0, Qt::AlignCenter);
-    column->addSpacing(16);
+    bar->addWidget(role);
+    bar->addStretch(1);
     auto* close = ui::StyleRoles::makeButton(scope.l10n().close(), ui::ButtonVariant::Filled,
                                              ui::ButtonTone::Primary, page);
     close->setObjectName(QStringLiteral("station_close"));
-    column->addWidget(close, 0, Qt::AlignCenter);
-    column->addStretch(1);
+    bar->addWidget(close);
+    column->addLayout(bar);
+    column->addWidget(new QuickAppendScreen(scope, true, page), 1);
     QObject::connect(close, &QPushButton::clicked, page, [page] { ui::PageStack::popFrom(page); });
     return page;
 }

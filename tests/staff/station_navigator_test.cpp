@@ -2,6 +2,7 @@
 // with its close button and reports that once.
 #include "screens/cashier/cashier_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
+#include "screens/kitchen/quick_append_screen.h"
 #include "screens/station_navigator.h"
 #include "screens/waiter/server_screen.h"
 #include "support/screen_test.h"
@@ -77,6 +78,9 @@ TEST_F(StationNavigatorTest, AStationOpensOnTopAndReportsItsClosingOnce) {
             auto* shown = top->findChild<QLabel*>(QStringLiteral("station_role"));
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->text(), role) << "the stand-in shows the role it serves";
+            auto* quick = top->findChild<QuickAppendScreen*>();
+            ASSERT_NE(quick, nullptr) << "the workbench's stand-in hosts the quick-append screen";
+            EXPECT_TRUE(quick->isEmbedded());
             EXPECT_EQ(closed, 0);
             click(top->findChild<QPushButton*>(QStringLiteral("station_close")));
         }

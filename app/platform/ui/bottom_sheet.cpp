@@ -3,6 +3,8 @@
 #include "platform/ui/theme.h"
 
 #include <QFrame>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -86,7 +88,9 @@ void BottomSheet::layoutSurface(double revealFraction) {
     const QMargins margins = surface_->layout()->contentsMargins();
     const int chrome = margins.top() + margins.bottom() + (handleArea_ ? kHandleAreaHeight : 0);
     const int wanted = chrome + ModalOverlay::preferredHeight(content_, width);
-    const int limit = options_.fullHeight ? area.height() : area.height() * 9 / 16;
+    const int limit = options_.maxHeightFraction > 0
+                          ? int(area.height() * std::min(options_.maxHeightFraction, 1.0))
+                          : options_.fullHeight ? area.height() : area.height() * 9 / 16;
     const int height = std::clamp(wanted, std::min(chrome + 48, limit), std::max(limit, 1));
     const int x = area.x() + (area.width() - width) / 2;
     // Slides up from below the bottom edge.

@@ -24,6 +24,9 @@ public:
         /// The sheet may grow to the full height of the window; otherwise it
         /// takes at most 9/16 of it. Taller content scrolls inside the sheet.
         bool fullHeight = false;
+        /// When above 0: the largest share of the window's height the sheet
+        /// may take (over fullHeight).
+        double maxHeightFraction = 0;
         /// A small grip at the top.
         bool dragHandle = false;
         int topRadius = 28;

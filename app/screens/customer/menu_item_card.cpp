@@ -4,6 +4,7 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/typography.h"
 #include "widgets/app_network_image.h"
+#include "widgets/dish_picture_placeholder.h"
 #include "widgets/elided_text.h"
 #include "widgets/filled_button.h"
 #include "widgets/text_chip.h"
@@ -52,40 +53,6 @@ protected:
         painter->drawImage(offset, image);
         painter->restore();
     }
-};
-
-/// The box shown while a picture loads (with a small ring) or when there is
-/// none (with a cup for drinks, cutlery for dishes).
-class PicturePlaceholder : public QWidget {
-public:
-    PicturePlaceholder(bool drink, bool loading, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , drink_(drink)
-        , loading_(loading) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (loading_) {
-            p.fillRect(rect(), QColor(Palette::grey200));
-            QPen ring(QColor(Palette::blue), 2.0);
-            p.setPen(ring);
-            const QRectF box(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
-            p.drawArc(box, 90 * 16, -270 * 16);
-            return;
-        }
-        p.fillRect(rect(), QColor(drink_ ? Palette::blue50 : Palette::grey200));
-        const QRectF icon(width() / 2.0 - 18, height() / 2.0 - 18, 36, 36);
-        ui::Icon::paint(p, icon, drink_ ? ui::Icon::Cup : ui::Icon::Restaurant,
-                        QColor(drink_ ? Palette::blue : Palette::grey));
-    }
-
-private:
-    bool drink_;
-    bool loading_;
 };
 
 } // namespace
@@ -225,10 +192,10 @@ public:
             config.decodeHeight = 300;
             const bool drink = drink_;
             config.placeholderBuilder = [drink](const QString&) {
-                return new PicturePlaceholder(drink, true);
+                return new DishPicturePlaceholder(drink, true);
             };
             config.errorBuilder = [drink](const QString&, const QString&) {
-                return new PicturePlaceholder(drink, false);
+                return new DishPicturePlaceholder(drink, false);
             };
             image_ = new AppNetworkImage(std::move(config), this);
             image_->setObjectName(QStringLiteral("menu_item_picture"));
