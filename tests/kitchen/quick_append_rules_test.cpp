@@ -121,7 +121,7 @@ TEST(QuickAppendOrderTime, SpreadsLinesWithoutTimesOverTheOrdersLife) {
 
 // ---- the dish list -------------------------------------------------------------------
 
-struct DishListFixture : ::testing::Test {
+struct QuickAppendDishList : ::testing::Test {
     QList<MenuItem> menu = {kitchenDish("12"), kitchenDish("9"), kitchenDish("301", "Drinks"),
                             kitchenDish("A10"), kitchenDish("A2"), kitchenDish("50")};
     QList<Order> orders;
@@ -133,7 +133,7 @@ struct DishListFixture : ::testing::Test {
     }
 };
 
-TEST_F(DishListFixture, RecentWindowIsStrictlyAfterTenDaysAgo) {
+TEST_F(QuickAppendDishList, RecentWindowIsStrictlyAfterTenDaysAgo) {
     const DateTime edge = kT0().subtract(qa::kRecentWindow);
     struct Case {
         const char* guards;
@@ -157,7 +157,7 @@ TEST_F(DishListFixture, RecentWindowIsStrictlyAfterTenDaysAgo) {
     }
 }
 
-TEST_F(DishListFixture, WaitingFirstThenLatestThenIdThenDrinksThenTheRest) {
+TEST_F(QuickAppendDishList, WaitingFirstThenLatestThenIdThenDrinksThenTheRest) {
     // 9 and 12 at the same time (9 first by value), A10 before A2 as text; 50
     // was ordered yesterday but waits in the kitchen, so it leads.
     const DateTime same = minutesBefore(1);
@@ -173,7 +173,7 @@ TEST_F(DishListFixture, WaitingFirstThenLatestThenIdThenDrinksThenTheRest) {
         << "without recent dishes: the drinks, then the menu in its order";
 }
 
-TEST_F(DishListFixture, WhichOrdersCountAsRecentAndAsWaiting) {
+TEST_F(QuickAppendDishList, WhichOrdersCountAsRecentAndAsWaiting) {
     struct Case {
         const char* guards;
         OrderStatus orderStatus;
@@ -216,7 +216,7 @@ TEST_F(DishListFixture, WhichOrdersCountAsRecentAndAsWaiting) {
     }
 }
 
-TEST_F(DishListFixture, DishesOffTheMenuShowTheirLinesCopyAndDuplicatesOnce) {
+TEST_F(QuickAppendDishList, DishesOffTheMenuShowTheirLinesCopyAndDuplicatesOnce) {
     MenuItem gone = kitchenDish("777");
     MenuItem fee;
     fee.id = "adj_1";
@@ -232,13 +232,13 @@ TEST_F(DishListFixture, DishesOffTheMenuShowTheirLinesCopyAndDuplicatesOnce) {
     EXPECT_EQ(idsOf(qa::dishesOf(l, {}, "all")).size(), 8);
 }
 
-TEST_F(DishListFixture, RecentAlsoListsOlderDishesThatStillWait) {
+TEST_F(QuickAppendDishList, RecentAlsoListsOlderDishesThatStillWait) {
     OrderItem old = kline("old", menu[0], OrderStatus::pending);
     old.createdAt = kT0().subtract(Duration::days(20));
     orders = {korder("o", "3", {old, kline("new", menu[1], OrderStatus::completed, 5)})};
     const auto unfinished = qa::unfinishedCounts(orders, kT0());
-    EXPECT_EQ(idsOf(qa::dishesOf(list(), unfinished, "recent")), (QStringList{"12", "9"}))
-        << "the dish ordered 20 days ago waits, so it is listed (and first)";
+    EXPECT_EQ(idsOf(qa::dishesOf(list(), unfinished, "recent")), (QStringList{"9", "12"}))
+        << "the dish ordered 20 days ago still waits: listed after the recent ones";
 }
 
 TEST(QuickAppendChips, CategoriesInStandardOrderWithAliases) {

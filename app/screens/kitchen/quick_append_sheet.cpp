@@ -604,14 +604,9 @@ void QuickAppendSheet::closeSheet() {
         sheet->close();
 }
 
-void QuickAppendSheet::orderAt(const QString& tableId) {
-    const TableTarget* found = targetOf(tableId);
-    if (!found || finished_ || busy_.contains(tableId))
-        return;
-    const TableTarget target = *found;
-    ui::SnackBarHost* host = ui::SnackBarHost::of(this);
+void QuickAppendSheet::send(const TableTarget& target, bool served) {
     const QList<CartLine> lines =
-        quickappend::linesFor(dish_, options_, target, portions_, false, Clock::now());
+        quickappend::linesFor(dish_, options_, target, portions_, served, Clock::now());
     QString ticket;
     if (!target.order) {
         const quickappend::NewOrder order = quickappend::newOrderFor(target);
@@ -619,9 +614,18 @@ void QuickAppendSheet::orderAt(const QString& tableId) {
     } else {
         ticket = socket_.appendToOrder(target.order->id, lines);
     }
-    const QString label = quickappend::targetLabel(target);
     if (onSent_)
-        onSent_(ticket, label);
+        onSent_(ticket, quickappend::targetLabel(target));
+}
+
+void QuickAppendSheet::orderAt(const QString& tableId) {
+    const TableTarget* found = targetOf(tableId);
+    if (!found || finished_ || busy_.contains(tableId))
+        return;
+    const TableTarget target = *found;
+    ui::SnackBarHost* host = ui::SnackBarHost::of(this);
+    send(target, false);
+    const QString label = quickappend::targetLabel(target);
     const QString text = l10n_.appendSuccess(portions_, dishName(), label);
     closeSheet();
     showSuccessBar(host, text);
@@ -638,17 +642,7 @@ void QuickAppendSheet::deliverAt(const QString& tableId) {
     const quickappend::DeliverPlan plan = quickappend::deliverPlan(target, dish_.id, portions_);
 
     if (plan.markReady.isEmpty()) {
-        const QList<CartLine> lines =
-            quickappend::linesFor(dish_, options_, target, portions_, true, Clock::now());
-        QString ticket;
-        if (!target.order) {
-            const quickappend::NewOrder order = quickappend::newOrderFor(target);
-            ticket = socket_.placeOrder(lines, order.tableId, order.customerName, order.needSeats);
-        } else {
-            ticket = socket_.appendToOrder(target.order->id, lines);
-        }
-        if (onSent_)
-            onSent_(ticket, label);
+        send(target, true);
         closeSheet();
         showSuccessBar(host, text);
         return;

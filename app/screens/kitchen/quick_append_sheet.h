@@ -126,6 +126,9 @@ private:
     void layoutTiles();
     const quickappend::TableTarget* targetOf(const QString& tableId) const;
     void closeSheet();
+    /// The sheet's portions for the target: appended to its live order, else
+    /// placed as a new order; the ticket goes to onSent.
+    void send(const quickappend::TableTarget& target, bool served);
     QString dishName() const;
 
     SocketService& socket_;
