@@ -216,11 +216,12 @@ void QuickAppendDishTile::paintEvent(QPaintEvent*) {
     const QFontMetrics nameMetrics(nameFont);
     p.setFont(nameFont);
     p.setPen(QColor(soldOut_ ? Palette::grey : Palette::grey900));
+    // As many lines as fit above the price line (two at most), the last one
+    // elided, so a long name never ends cut off without its ellipsis.
+    const int room = std::clamp((height() - 36 - y) / nameMetrics.height(), 1, 2);
     const QStringList lines =
-        elidedLines(data_.item.getName(context_.locale), nameFont, textWidth, 2);
+        elidedLines(data_.item.getName(context_.locale), nameFont, textWidth, room);
     for (const QString& line : lines) {
-        if (y + nameMetrics.height() > height() - 36)
-            break;
         p.drawText(QRect(left, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    line);
         y += nameMetrics.height();
