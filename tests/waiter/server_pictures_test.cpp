@@ -69,12 +69,20 @@ protected:
         pickup.createdAt = kNow.subtract(Duration::minutes(12));
         pickup.metadata = R"({"needCutlery":true,"platformOrderId":"UB-4471"})";
         pickup.message = "Platform Order ID: UB-4471 | Tableware / Cutlery: Provide Cutlery";
-        pickup.items = {line("p1", edamame, OrderStatus::ready), line("p2", gyoza, OrderStatus::pending)};
+        pickup.items = {line("p1", edamame, OrderStatus::ready),
+                        line("p2", gyoza, OrderStatus::pending)};
         pickup.items[0].finishedAt = kNow.subtract(Duration::minutes(2));
         for (OrderItem& l : pickup.items)
             l.isTakeaway = true;
         pickup.total = 380 + 420;
-        setOrders({table3, pickup});
+        Order booking = test::order("1004", "R");
+        booking.customerName = "Tanaka";
+        booking.needSeats = 4;
+        booking.phoneNumber = "090-5555-0101";
+        booking.reservationTime = kNow.add(Duration::minutes(90));
+        booking.createdAt = kNow.subtract(Duration::hours(3));
+        setOrders({table3, pickup, booking});
+        feed("table_links_updated", Json{{"4", "3"}});
         feed("active_service_calls", Json::array({Json{{"id", "c1"},
                                                        {"tableId", "5"},
                                                        {"customerName", ""},
@@ -104,13 +112,23 @@ protected:
         quickAdd("202");
         quickAdd("202");
         openTable("takeaway2");
+        showTab(1);
         auto* field = find<QLineEdit>("server_platform_id_field");
         field->setFocus();
         QTest::keyClicks(field, "dm 208");
+        showTab(0);
         quickAdd("201");
+    }
+    /// On a narrow screen, the page's menu (0) or its details panel (1).
+    void showTab(int tab) {
+        if (auto* page = screen->orderScreen(); page && !page->isWide()) {
+            page->setCurrentTab(tab);
+            settle();
+        }
     }
     void shootTable(const QString& table, const QString& name) {
         openTable(table);
+        showTab(1);
         shoot(name);
         // The panel is never wider than its screen: nothing is cut off at
         // the right, whatever the language and the tags of the lines.
@@ -140,11 +158,20 @@ TEST_P(ServerPicturesTest, TheStationInThreeLanguages) {
         scope->locale().setLocale(l.locale);
         settle();
         const QString prefix = size + "_" + l.tag + "_";
-        if (size == "handheld") {
+        if (shown("server_back_to_tables"))
             click("server_back_to_tables");
-            shoot(prefix + "tables");
-        }
+        shoot(prefix + "tables");
         shootTable("3", prefix + "table3");
+        if (auto* page = screen->orderScreen(); page && !page->isWide()) {
+            showTab(0);
+            shoot(prefix + "table3_menu");
+        }
+        click("server_order_transfer_button");
+        shoot(prefix + "transfer_dialog");
+        click("server_transfer_cancel");
+        click("server_order_link_button");
+        shoot(prefix + "link_dialog");
+        click("server_link_cancel");
         shootTable("takeaway1", prefix + "takeaway1_paid");
         shootTable("takeaway2", prefix + "takeaway2_cart");
     }

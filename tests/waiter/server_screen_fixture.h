@@ -6,7 +6,8 @@
 
 #include "screens/waiter/server_details_panel.h"
 #include "screens/waiter/server_screen.h"
-#include "screens/waiter/server_table_list.h"
+#include "screens/waiter/server_table_dashboard.h"
+#include "screens/waiter/server_table_order_screen.h"
 #include "support/records.h"
 #include "support/screen_test.h"
 
@@ -48,11 +49,12 @@ protected:
     }
     void setMenu(const QList<MenuItem>& items) { feed("menu_data", menuJson(items)); }
     void setOrders(const QList<Order>& orders) { feed("initial_orders", ordersJson(orders)); }
-    /// Opens a table from the list, going back to it first on a narrow screen.
+    /// Opens a table from the dashboard, going back to it first when a
+    /// table's order screen is open.
     void openTable(const QString& id) {
-        if (!shown(QStringLiteral("server_table_") + id) && shown("server_back_to_tables"))
+        if (!shown(QStringLiteral("table_grid_cell_") + id) && shown("server_back_to_tables"))
             click("server_back_to_tables");
-        click(QStringLiteral("server_table_") + id);
+        click(QStringLiteral("table_grid_cell_") + id);
     }
     /// Types into the quick entry and presses Enter.
     void quickAdd(const QString& typed) {

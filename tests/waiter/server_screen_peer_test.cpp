@@ -61,7 +61,11 @@ protected:
         qunsetenv("TMPDIR");
     }
 
-    void openTable(const QString& id) { click(QStringLiteral("server_table_") + id); }
+    void openTable(const QString& id) {
+        if (!shown(QStringLiteral("table_grid_cell_") + id) && shown("server_back_to_tables"))
+            click("server_back_to_tables");
+        click(QStringLiteral("table_grid_cell_") + id);
+    }
     void quickAdd(const QString& typed) {
         auto* field = find<QLineEdit>(QStringLiteral("server_quick_add_field"));
         ASSERT_TRUE(field);

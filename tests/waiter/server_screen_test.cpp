@@ -11,7 +11,6 @@
 #include "platform/ui/page_stack.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
-#include "screens/waiter/server_table_page.h"
 #include "widgets/custom_adjustment_dialog.h"
 #include "widgets/smart_print_helper.h"
 
@@ -88,7 +87,7 @@ TEST_F(ServerStationTest, EmbeddedItShowsTheTablesAlone) {
     EXPECT_FALSE(find("server_app_bar"));
     EXPECT_FALSE(find("server_exit_button"));
     EXPECT_FALSE(find("service_call_banner"));
-    EXPECT_TRUE(visible("server_table_list"));
+    EXPECT_TRUE(visible("server_dashboard"));
 }
 
 TEST_F(ServerStationTest, ExitJoinsTheCustomerRoleAndClosesTheStation) {
@@ -361,6 +360,10 @@ TEST_F(ServerStationTest, FeeOrDiscountIsForTheLastOpenedTableAndTheCardsForItsS
         SCOPED_TRACE(std::string(c.button) + " after " + (c.table ? c.table : "nothing"));
         if (c.table)
             openTable(c.table);
+        // The station's own button stands on the dashboard, under the
+        // table's page.
+        if (c.table && std::string(c.button) == "server_fee_discount_button")
+            click("server_back_to_tables");
         click(c.button);
         EXPECT_EQ(openedFor(), QString::fromLatin1(c.expected));
         closeDialog();

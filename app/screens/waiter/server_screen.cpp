@@ -7,15 +7,18 @@
 #include "platform/clock.h"
 #include "platform/coalesced_call.h"
 #include "platform/ui/app_bar.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/typography.h"
+#include "screens/waiter/server_dashboard_rules.h"
 #include "screens/waiter/server_details_panel.h"
 #include "screens/waiter/server_rules.h"
-#include "screens/waiter/server_table_list.h"
-#include "screens/waiter/server_table_page.h"
+#include "screens/waiter/server_table_dashboard.h"
+#include "screens/waiter/server_table_dialogs.h"
+#include "screens/waiter/server_table_order_screen.h"
 #include "services/locale_provider.h"
 #include "services/order_outbox.h"
 #include "services/socket_service.h"
@@ -42,7 +45,6 @@ namespace P = ui::Palette;
 namespace {
 
 constexpr int kFeedbackSnackMs = 3000;
-constexpr int kTableListWidth = 300;
 constexpr int kTitleMaxPixels = 20;
 constexpr int kTitleMinPixels = 12;
 
@@ -64,24 +66,8 @@ ServerScreen::ServerScreen(AppScope& scope, bool embedded, QWidget* parent)
         column->addWidget(new ServiceCallBanner(socket(), this));
     }
 
-    wideBody_ = new QWidget(this);
-    wideBody_->setObjectName(QStringLiteral("server_body"));
-    auto* body = new QHBoxLayout(wideBody_);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    tableList_ = new waiter::ServerTableList(*this, wideBody_);
-    auto* divider = new QFrame(wideBody_);
-    divider->setObjectName(QStringLiteral("server_body_divider"));
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFixedWidth(1);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::WindowText, QColor(P::grey300));
-    divider->setPalette(line);
-    tablePage_ = new waiter::ServerTablePage(*this, wideBody_);
-    body->addWidget(tableList_);
-    body->addWidget(divider);
-    body->addWidget(tablePage_, 1);
-    column->addWidget(wideBody_, 1);
+    dashboard_ = new waiter::ServerTableDashboard(*this, this);
+    column->addWidget(dashboard_, 1);
 
     SocketService& s = socket();
     connect(&s, &SocketService::changed, this, &ServerScreen::requestRefresh);
@@ -105,11 +91,14 @@ ServerScreen::ServerScreen(AppScope& scope, bool embedded, QWidget* parent)
     // After the first frame: the store sends its open orders again.
     QTimer::singleShot(0, this, [this] { socket().fetchOrderHistory(); });
 
-    applyBodyLayout();
     refresh();
 }
 
-ServerScreen::~ServerScreen() = default;
+ServerScreen::~ServerScreen() {
+    // The order screen stands on the page stack beside the station but reads
+    // it to the end: it goes first.
+    delete orderScreen_.data();
+}
 
 SocketService& ServerScreen::socket() const {
     return scope_.socket();
@@ -120,7 +109,7 @@ QString ServerScreen::t(Text key) const {
 }
 
 waiter::ServerDetailsPanel* ServerScreen::detailsPanel() const {
-    return tablePage_->panel();
+    return orderScreen_ ? orderScreen_->panel() : nullptr;
 }
 
 // ---- the frame ---------------------------------------------------------------------
@@ -218,26 +207,7 @@ void ServerScreen::exitStation() {
 
 void ServerScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    applyBodyLayout();
     layoutAppBar();
-}
-
-void ServerScreen::applyBodyLayout() {
-    wideLayout_ = width() >= kWideBodyWidth;
-    if (wideLayout_) {
-        tableList_->setFixedWidth(kTableListWidth);
-        tableList_->show();
-        tablePage_->show();
-        tablePage_->setBackVisible(false);
-    } else {
-        tableList_->setMinimumWidth(0);
-        tableList_->setMaximumWidth(QWIDGETSIZE_MAX);
-        const bool open = openedTable_.has_value();
-        tableList_->setVisible(!open);
-        tablePage_->setVisible(open);
-        tablePage_->setBackVisible(true);
-    }
-    wideBody_->findChild<QFrame*>(QStringLiteral("server_body_divider"))->setVisible(wideLayout_);
 }
 
 // ---- state -------------------------------------------------------------------------
@@ -301,31 +271,149 @@ void ServerScreen::requestRefresh() {
 void ServerScreen::refreshNow() {
     if (refresh_->isPending())
         refresh();
+    if (orderScreen_)
+        orderScreen_->refreshNow();
 }
 
 void ServerScreen::refresh() {
     ++refreshCount_;
     layoutAppBar();
-    tableList_->refresh();
-    tablePage_->refresh();
+    dashboard_->refresh();
     Q_EMIT refreshed();
 }
 
 void ServerScreen::openTable(const QString& tableId) {
-    if (tableId.isEmpty()) {
-        openedTable_.reset();
-    } else {
-        openedTable_ = tableId;
-        updateState([&](ServerState& s) { s.selectedTableId = tableId; });
+    if (orderScreen_) {
+        // One order screen at a time: the open one closes first.
+        ui::PageStack::popFrom(orderScreen_);
+        if (orderScreen_)
+            orderScreen_->deleteLater();
+        orderScreen_ = nullptr;
     }
-    tablePage_->setTable(openedTable_.value_or(QString()));
-    applyBodyLayout();
-    requestRefresh();
+    if (tableId.isEmpty()) {
+        requestRefresh();
+        return;
+    }
+    updateState([&](ServerState& s) { s.selectedTableId = tableId; });
+    ui::PageStack* stack = ui::PageStack::of(this);
+    if (!stack)
+        return;
+    auto* page = new waiter::ServerTableOrderScreen(*this, tableId);
+    orderScreen_ = page;
+    QPointer<ServerScreen> self = this;
+    QPointer<waiter::ServerTableOrderScreen> pushed = page;
+    stack->push(page, [self, pushed](const QVariant&) {
+        if (!self)
+            return;
+        // Off the stack the page no longer follows the station; the stack
+        // deletes it later.
+        if (self->orderScreen_ == pushed) {
+            self->removeStateListener(pushed);
+            self->setOrderScreenRebuildHook({});
+            self->orderScreen_ = nullptr;
+        }
+        self->requestRefresh();
+    });
+}
+
+waiter::ServerTableOrderScreen* ServerScreen::orderScreen() const {
+    return orderScreen_;
+}
+
+std::optional<QString> ServerScreen::openedTable() const {
+    if (!orderScreen_)
+        return std::nullopt;
+    return orderScreen_->tableId();
 }
 
 const Order* ServerScreen::billOf(const QString& tableId) const {
     const SocketService& s = socket();
     return waiter::billOrder(s.orders(), tableId, s.getMasterTableId(tableId), Clock::now());
+}
+
+// ---- moving and linking tables -----------------------------------------------------------
+
+void ServerScreen::showTransferTableDialog(const Order& order, QWidget* context) {
+    waiter::ServerTransferContent::open(*this, order, context ? context : this);
+}
+
+void ServerScreen::showLinkTableDialog(const QString& masterTableId, QWidget* context) {
+    waiter::ServerLinkContent::open(*this, masterTableId, context ? context : this);
+}
+
+void ServerScreen::moveOrder(const Order& order, const QString& tableId, int guests,
+                             QWidget* context) {
+    if (!socket().isConnected()) {
+        tell(t(Text::notConnected), true);
+        return;
+    }
+    const Order* other = waiter::otherBillOn(tableId, order, socket().orders(), Clock::now());
+    if (!other) {
+        transferNow(order, tableId, guests);
+        return;
+    }
+    const AppLocale locale = scope_.locale().locale();
+    QPointer<ServerScreen> self = this;
+    ui::Dialog::confirm(context ? context : this, t(Text::moveOntoBillTitle),
+                        waiter::moveOntoBillQuestion(order, *other, tableId, locale),
+                        t(Text::moveAnyway), scope_.l10n().cancel(),
+                        [self, order, tableId, guests](bool yes) {
+                            if (!self || !yes)
+                                return;
+                            if (!self->socket().isConnected()) {
+                                self->tell(self->t(Text::notConnected), true);
+                                return;
+                            }
+                            self->transferNow(order, tableId, guests);
+                        });
+}
+
+void ServerScreen::transferNow(const Order& order, const QString& tableId, int guests) {
+    socket().transferOrderTable(order.id, tableId, guests);
+    updateState([&](ServerState& s) { s.selectedTableId = tableId; });
+    tell(t(Text::transferSuccess) + QLatin1Char(' ') +
+         waiter::tableDisplayName(tableId, scope_.locale().locale()));
+}
+
+void ServerScreen::saveTableLinks(const QString& masterTableId, const waiter::LinkSave& plan) {
+    using Outcome = waiter::LinkSave::Outcome;
+    if (plan.outcome == Outcome::nothing)
+        return;
+    SocketService& s = socket();
+    if (!s.isConnected()) {
+        tell(t(Text::notConnected), true);
+        return;
+    }
+    bool sent = true;
+    if (!plan.unlink.isEmpty())
+        sent = s.unlinkTables(plan.unlink) && sent;
+    if (!plan.link.isEmpty())
+        sent = s.linkTables(masterTableId, plan.link) && sent;
+    if (!sent)
+        tell(t(Text::notConnected), true);
+    else
+        tell(t(plan.outcome == Outcome::linked ? Text::linkSuccess : Text::unlinkSuccess));
+}
+
+void ServerScreen::unlinkMasterTable(const QString& masterTableId) {
+    if (!socket().unlinkMasterTable(masterTableId)) {
+        tell(t(Text::notConnected), true);
+        return;
+    }
+    tell(t(Text::unlinkSuccess));
+}
+
+void ServerScreen::unlinkSingleTable(const QString& childTableId) {
+    if (!socket().unlinkTables({childTableId})) {
+        tell(t(Text::notConnected), true);
+        return;
+    }
+    tell(t(Text::unlinkSuccess));
+}
+
+void ServerScreen::tell(const QString& text, bool error) {
+    showSnack(text, int(error ? ui::SnackKind::Error : ui::SnackKind::Info),
+              ui::SnackBar::defaultDurationMs);
 }
 
 void ServerScreen::showSnack(const QString& text, int kind, int durationMs) {

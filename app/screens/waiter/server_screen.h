@@ -31,13 +31,17 @@ class AppBar;
 
 namespace waiter {
 class ServerDetailsPanel;
-class ServerTableList;
-class ServerTablePage;
+class ServerTableDashboard;
+class ServerTableOrderScreen;
+struct LinkSave;
 } // namespace waiter
 
-/// The waiter station, the screen of the "server" role: the tables of the
-/// restaurant, and per table its details panel with the pending cart, the
-/// open bill's lines and their serving actions, printing and checkout.
+/// The waiter station, the screen of the "server" role: the dashboard of the
+/// restaurant's tables with the reservations waiting above them; a table
+/// opens its order screen as a page of its own (the menu, and the details
+/// panel with the pending cart, the open bill's lines and their serving
+/// actions, printing and checkout), from which tables are also moved and
+/// linked.
 ///
 /// Configuration: `embedded` (the all-in-one workbench hosts the station:
 /// no app bar, no exit, fee and discount or sound test of its own, and no
@@ -63,9 +67,14 @@ class ServerTablePage;
 /// (the connection service keeps the order and settles it later). While a
 /// table's cart is on its way, its submit button sends nothing.
 ///
+/// Moving an order and changing table links go out only while the
+/// connection stands: otherwise a red message says nothing was sent and
+/// nothing changes here. Moving onto a table that holds another open bill
+/// asks first, naming both bills.
+///
 /// Object names: "server_screen"; the app bar's "server_exit_button",
 /// "server_fee_discount_button", "server_sound_test_button" and
-/// "server_operator_name"; the tables "server_table_<id>".
+/// "server_operator_name"; the dashboard's (ServerTableDashboard).
 class ServerScreen : public QWidget {
     Q_OBJECT
 public:
@@ -75,8 +84,6 @@ public:
     static constexpr int kRefreshIntervalMs = 10000;
     /// From this width on the app bar shows text buttons and the staff name.
     static constexpr int kWideAppBarWidth = 600;
-    /// From this width on the tables and the open table stand side by side.
-    static constexpr int kWideBodyWidth = 900;
     static constexpr int kLineFailureSnackMs = 2000;
     static constexpr int kAllLinesFailureSnackMs = 3000;
 
@@ -102,10 +109,28 @@ public:
 
     // ---- tables --------------------------------------------------------------
 
-    /// Selects the table and shows it.
+    /// Selects the table and opens its order screen over the station (an
+    /// empty id closes the one open).
     void openTable(const QString& tableId);
-    /// The table on show, or none (narrow layout: the table list).
-    const std::optional<QString>& openedTable() const { return openedTable_; }
+    /// The table whose order screen is open, or none.
+    std::optional<QString> openedTable() const;
+    waiter::ServerTableOrderScreen* orderScreen() const;
+    waiter::ServerTableDashboard* dashboard() const { return dashboard_; }
+
+    /// The transfer dialog for `order` ("Seat Guest" for a reservation),
+    /// over the window of `context`.
+    void showTransferTableDialog(const Order& order, QWidget* context);
+    /// The linking dialog of table `masterTableId`.
+    void showLinkTableDialog(const QString& masterTableId, QWidget* context);
+    /// Moves `order` to `tableId` with `guests`; asks first when another open
+    /// bill stands there. Selects the destination and says so.
+    void moveOrder(const Order& order, const QString& tableId, int guests, QWidget* context);
+    /// Sends a saved link choice: the removed links first, then the links.
+    void saveTableLinks(const QString& masterTableId, const waiter::LinkSave& plan);
+    /// Dissolves the group of `masterTableId`.
+    void unlinkMasterTable(const QString& masterTableId);
+    /// Takes one linked table out of its group.
+    void unlinkSingleTable(const QString& childTableId);
     /// The table's bill (waiter::billOrder at now), or null.
     const Order* billOf(const QString& tableId) const;
 
@@ -168,9 +193,11 @@ private:
     void layoutAppBar();
     void requestRefresh();
     void refresh();
-    void applyBodyLayout();
     void exitStation();
     void showSnack(const QString& text, int kind, int durationMs);
+    /// A teal message, or a red one for an error.
+    void tell(const QString& text, bool error = false);
+    void transferNow(const Order& order, const QString& tableId, int guests);
     void onDelivery(const OrderDeliveryReport& report);
     void notifyListeners();
     QString storeZone() const;
@@ -180,7 +207,7 @@ private:
     waiter::ServerState state_;
     std::vector<Listener> listeners_;
     std::function<void()> rebuildHook_;
-    std::optional<QString> openedTable_;
+    QPointer<waiter::ServerTableOrderScreen> orderScreen_;
 
     CoalescedCall* refresh_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
@@ -188,11 +215,7 @@ private:
     QToolButton* feeButton_ = nullptr;
     QToolButton* soundButton_ = nullptr;
     QLabel* operatorName_ = nullptr;
-    QStackedWidget* body_ = nullptr;
-    QWidget* wideBody_ = nullptr;
-    waiter::ServerTableList* tableList_ = nullptr;
-    waiter::ServerTablePage* tablePage_ = nullptr;
-    bool wideLayout_ = true;
+    waiter::ServerTableDashboard* dashboard_ = nullptr;
     int refreshCount_ = 0;
 };
 

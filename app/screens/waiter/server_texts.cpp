@@ -179,9 +179,36 @@ constexpr TextRow kRows[] = {
     {Text::notConfirmedTag, "notConfirmedTag", "Not confirmed yet", "尚未确认", "未確認", "미확인"},
     {Text::selectTable, "selectTable", "Select a table", "请选择桌台", "席を選択してください",
      "테이블을 선택하세요"},
+    {Text::moveOntoBillTitle, "moveOntoBillTitle", "This table already has a bill", "该桌已有订单",
+     "この席には注文があります", "이 테이블에는 주문이 있습니다"},
+    {Text::moveOntoBillText, "moveOntoBillText",
+     "{table} already has bill #{other}. Move bill #{order} there too? Both bills stay open on "
+     "{table}.",
+     "{table} 已有订单 #{other}。仍要将订单 #{order} 转入吗？两张订单都会留在 {table}。",
+     "{table}にはすでに注文 #{other} があります。注文 #{order} もこの席に移しますか？"
+     "両方の注文が{table}に残ります。",
+     "{table}에는 이미 주문 #{other}이(가) 있습니다. 주문 #{order}도 옮길까요? 두 주문 모두 "
+     "{table}에 남습니다."},
+    {Text::moveAnyway, "moveAnyway", "Move Anyway", "仍然转入", "移動する", "이동하기"},
+    {Text::linkHasOwnBill, "linkHasOwnBill", "Own bill", "有未结订单", "注文あり", "주문 있음"},
+    {Text::linkHasOwnLinks, "linkHasOwnLinks", "Has linked tables", "已有连台", "連結席あり",
+     "연결된 테이블 있음"},
+    {Text::linkRefusedHint, "linkRefusedHint",
+     "A table with its own open bill or its own linked tables cannot be linked: settle or unlink "
+     "it first.",
+     "有未结订单或已有连台的桌不能并入，请先结账或解除连台。",
+     "自分の注文がある席や、他の席を連結している席は連結できません。先に会計するか連結を解除してく"
+     "ださい。",
+     "자체 주문이 있거나 다른 테이블이 연결된 테이블은 연결할 수 없습니다. 먼저 결제하거나 연결을 "
+     "해제하세요."},
+    {Text::linkMasterIsChild, "linkMasterIsChild",
+     "This table is linked to Table {table}: link tables from that table.",
+     "本桌已并入 {table}号桌，请在该桌操作连台。",
+     "この席は{table}番席に連結されています。連結はその席から行ってください。",
+     "이 테이블은 {table}번 테이블에 연결되어 있습니다. 그 테이블에서 연결하세요."},
 };
 
-static_assert(std::size(kRows) == std::size_t(Text::selectTable) + 1,
+static_assert(std::size(kRows) == std::size_t(Text::linkMasterIsChild) + 1,
               "one row per key, in key order");
 
 const char* column(const TextRow& row, const QString& language) {

@@ -108,7 +108,14 @@ enum class Text {
     sendingOrder,
     orderNotConfirmed,
     notConfirmedTag,
-    selectTable
+    selectTable,
+    moveOntoBillTitle,
+    moveOntoBillText,
+    moveAnyway,
+    linkHasOwnBill,
+    linkHasOwnLinks,
+    linkRefusedHint,
+    linkMasterIsChild
 };
 
 /// One row of the table: the key, its name and its four texts.

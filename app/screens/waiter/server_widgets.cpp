@@ -138,8 +138,7 @@ bool NameTagLayout::hasTag() const {
 int NameTagLayout::nameHeight(int width) const {
     if (!name_ || name_->isEmpty())
         return 0;
-    return name_->hasHeightForWidth() ? name_->heightForWidth(width)
-                                      : name_->sizeHint().height();
+    return name_->hasHeightForWidth() ? name_->heightForWidth(width) : name_->sizeHint().height();
 }
 
 bool NameTagLayout::tagBeside(int width) const {
