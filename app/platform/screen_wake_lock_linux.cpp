@@ -27,6 +27,7 @@ ScreenWakeLock::ScreenWakeLock(QObject* parent)
     : QObject(parent) {}
 
 void ScreenWakeLock::holdWhileAlive(QObject* owner) {
+    ++instance().holders_;
     instance().enable();
     if (qGuiApp)
         QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, owner,
@@ -34,7 +35,13 @@ void ScreenWakeLock::holdWhileAlive(QObject* owner) {
                              if (state == Qt::ApplicationActive)
                                  instance().enable();
                          });
-    QObject::connect(owner, &QObject::destroyed, &instance(), [] { instance().disable(); });
+    QObject::connect(owner, &QObject::destroyed, &instance(), [] {
+        ScreenWakeLock& lock = instance();
+        if (--lock.holders_ <= 0) {
+            lock.holders_ = 0;
+            lock.disable();
+        }
+    });
 }
 
 void ScreenWakeLock::enable() {

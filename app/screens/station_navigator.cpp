@@ -1,59 +1,21 @@
 #include "screens/station_navigator.h"
 
 #include "app_scope.h"
-#include "generated/app_localizations.h"
-#include "platform/ui/app_bar.h"
 #include "platform/ui/page_stack.h"
-#include "platform/ui/style_roles.h"
+#include "screens/all_in_one_screen.h"
 #include "screens/cashier/cashier_screen.h"
 #include "screens/admin/edit_menu_screen.h"
 #include "screens/admin/store_info_screen.h"
 #include "screens/cashier/order_history_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
-#include "screens/kitchen/quick_append_screen.h"
 #include "screens/waiter/server_screen.h"
 #include "services/socket_service.h"
-#include "widgets/service_call_banner.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace talvorin {
 
 namespace {
 
-// The all-in-one workbench until it is built: its title, the role it serves,
-// a button back to where it was opened from, and the one hosted screen that
-// exists so far, the quick-append station.
-QWidget* makeStationStandIn(AppScope& scope, Station station, const QString& title) {
-    auto* page = new QWidget;
-    page->setObjectName(stationPageName(station));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new ui::AppBar(title, page));
-    column->addWidget(new ServiceCallBanner(scope.socket(), page));
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 6, 16, 6);
-    auto* role = new QLabel(scope.socket().role().value_or(QString()), page);
-    role->setObjectName(QStringLiteral("station_role"));
-    ui::StyleRoles::setTextStyle(role, QStringLiteral("title"));
-    bar->addWidget(role);
-    bar->addStretch(1);
-    auto* close = ui::StyleRoles::makeButton(scope.l10n().close(), ui::ButtonVariant::Filled,
-                                             ui::ButtonTone::Primary, page);
-    close->setObjectName(QStringLiteral("station_close"));
-    bar->addWidget(close);
-    column->addLayout(bar);
-    column->addWidget(new QuickAppendScreen(scope, true, page), 1);
-    QObject::connect(close, &QPushButton::clicked, page, [page] { ui::PageStack::popFrom(page); });
-    return page;
-}
-
 QWidget* makeStation(AppScope& scope, Station station) {
-    const AppLocalizations& l10n = scope.l10n();
     switch (station) {
     case Station::None:
         return nullptr;
@@ -66,7 +28,7 @@ QWidget* makeStation(AppScope& scope, Station station) {
         // The joined role is "server"; the station leaves it by its exit.
         return new ServerScreen(scope);
     case Station::AllInOne:
-        return makeStationStandIn(scope, station, l10n.allInOneWorkbench());
+        return new AllInOneScreen(scope);
     }
     return nullptr;
 }

@@ -259,13 +259,14 @@ TEST_F(StaffEntrancePeerTest, AStationEnteredAndClosedRejoinsTheCustomerRoleWith
         ASSERT_NE(top, screen);
         EXPECT_EQ(top->objectName(), QString::fromUtf8(c.page));
         // The kitchen display and the cashier station are left by their app
-        // bar's back button, the waiter station by its exit.
-        const bool built =
-            top->inherits("talvorin::KitchenScreen") || top->inherits("talvorin::CashierScreen");
+        // bar's back button, the waiter station and the workbench by their
+        // exit.
         if (top->inherits("talvorin::ServerScreen"))
             click("server_exit_button");
+        else if (top->inherits("talvorin::AllInOneScreen"))
+            click("all_in_one_exit_button");
         else
-            click(built ? "app_bar_back_button" : "station_close");
+            click("app_bar_back_button");
         EXPECT_EQ(frame->pageStack()->top(), screen);
         EXPECT_TRUE(waitForJoin("customer", "6"));
         EXPECT_TRUE(lastJoin()->args.at(0)["password"].is_null());

@@ -2,6 +2,7 @@
 // with its close button and reports that once.
 #include "screens/cashier/cashier_screen.h"
 #include "screens/kitchen/kitchen_screen.h"
+#include "screens/all_in_one_screen.h"
 #include "screens/kitchen/quick_append_screen.h"
 #include "screens/station_navigator.h"
 #include "screens/waiter/server_screen.h"
@@ -75,14 +76,13 @@ TEST_F(StationNavigatorTest, AStationOpensOnTopAndReportsItsClosingOnce) {
             click(top->findChild<QWidget*>(QStringLiteral("server_exit_button")));
             EXPECT_EQ(socket->role(), "customer") << "the waiter station leaves its role";
         } else {
-            auto* shown = top->findChild<QLabel*>(QStringLiteral("station_role"));
-            ASSERT_NE(shown, nullptr);
-            EXPECT_EQ(shown->text(), role) << "the stand-in shows the role it serves";
+            ASSERT_NE(qobject_cast<AllInOneScreen*>(top), nullptr);
             auto* quick = top->findChild<QuickAppendScreen*>();
-            ASSERT_NE(quick, nullptr) << "the workbench's stand-in hosts the quick-append screen";
+            ASSERT_NE(quick, nullptr) << "the workbench hosts the quick-append screen";
             EXPECT_TRUE(quick->isEmbedded());
             EXPECT_EQ(closed, 0);
-            click(top->findChild<QPushButton*>(QStringLiteral("station_close")));
+            click(top->findChild<QWidget*>(QStringLiteral("all_in_one_exit_button")));
+            EXPECT_EQ(socket->role(), "customer") << "the workbench leaves its role";
         }
         EXPECT_EQ(frame->pageStack()->top(), root);
         EXPECT_EQ(closed, 1) << c.role;

@@ -64,6 +64,9 @@ CashierScreen::CashierScreen(AppScope& scope, bool embedded, QWidget* parent)
     , embedded_(embedded) {
     setObjectName(QStringLiteral("cashier_screen"));
     refresh_ = new CoalescedCall([this] { refresh(); }, this);
+    // Hosted by the workbench, a hidden screen refreshes when it is shown.
+    if (embedded_)
+        refresh_->deferWhileHidden(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -59,6 +59,9 @@ KitchenScreen::KitchenScreen(AppScope& scope, bool embedded, std::optional<QStri
     , role_(std::move(role)) {
     setObjectName(QStringLiteral("kitchen_screen"));
     refresh_ = new CoalescedCall([this] { refresh(); }, this);
+    // Hosted by the workbench, a hidden screen refreshes when it is shown.
+    if (embedded_)
+        refresh_->deferWhileHidden(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -56,6 +56,9 @@ ServerScreen::ServerScreen(AppScope& scope, bool embedded, QWidget* parent)
     , embedded_(embedded) {
     setObjectName(QStringLiteral("server_screen"));
     refresh_ = new CoalescedCall([this] { refresh(); }, this);
+    // Hosted by the workbench, a hidden screen refreshes when it is shown.
+    if (embedded_)
+        refresh_->deferWhileHidden(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
