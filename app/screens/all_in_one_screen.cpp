@@ -14,6 +14,7 @@
 #include "screens/cashier/cashier_screen.h"
 #include "screens/kitchen/kitchen_cards.h"
 #include "screens/kitchen/kitchen_screen.h"
+#include "screens/kitchen/quick_append_screen.h"
 #include "screens/waiter/server_screen.h"
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
@@ -107,25 +108,6 @@ QToolButton* barButton(QWidget* parent, const QString& name) {
     return button;
 }
 
-QWidget* quickAppendPlaceholder(AppScope& scope) {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("all_in_one_quick_append_placeholder"));
-    auto* column = new QVBoxLayout(page);
-    column->addStretch(1);
-    auto* icon = new QLabel(page);
-    icon->setPixmap(ui::Icon::icon(ui::Icon::Bolt, QColor(P::grey400)).pixmap(96, 96));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    auto* text = new QLabel(scope.l10n().quickAppend() + QLatin1Char('\n') +
-                                scope.l10n().comingSoon(),
-                            page);
-    text->setAlignment(Qt::AlignCenter);
-    ui::StyleRoles::setTextLook(text, QColor(P::grey), ui::appFont(20));
-    column->addWidget(text);
-    column->addStretch(1);
-    return page;
-}
-
 } // namespace
 
 const QList<WorkbenchTab>& AllInOneScreen::tabs() {
@@ -162,10 +144,10 @@ AllInOneScreen::AllInOneScreen(AppScope& scope, QWidget* parent)
     kitchen_ = new KitchenScreen(scope_, true, QStringLiteral("kitchen"), stack_);
     server_ = new ServerScreen(scope_, true, stack_);
     barScreen_ = new KitchenScreen(scope_, true, QStringLiteral("drink"), stack_);
-    quickAppend_ = quickAppendPlaceholder(scope_);
+    quickAppend_ = new QuickAppendScreen(scope_, true, stack_);
     for (QWidget* screen :
          {static_cast<QWidget*>(cashier_), static_cast<QWidget*>(kitchen_),
-          static_cast<QWidget*>(server_), static_cast<QWidget*>(barScreen_), quickAppend_})
+          static_cast<QWidget*>(server_), static_cast<QWidget*>(barScreen_), static_cast<QWidget*>(quickAppend_)})
         stack_->addWidget(screen);
     column->addWidget(stack_, 1);
 
@@ -258,8 +240,6 @@ void AllInOneScreen::buildBar() {
     });
     language_ = barButton(topBar_, QStringLiteral("all_in_one_language_button"));
     language_->setIcon(ui::Icon::icon(ui::Icon::Language, QColor(P::white)));
-    language_->setPopupMode(QToolButton::InstantPopup);
-    ui::StyleRoles::hideMenuIndicator(language_);
     auto* menu = new LanguageMenu(language_);
     menu->setObjectName(QStringLiteral("all_in_one_language_menu"));
     connect(menu, &LanguageMenu::languageChosen, this,
@@ -297,6 +277,8 @@ void AllInOneScreen::refreshNow() {
             k->refreshNow();
         else if (auto* s = qobject_cast<ServerScreen*>(shown))
             s->refreshNow();
+        else if (auto* q = qobject_cast<QuickAppendScreen*>(shown))
+            q->refreshNow();
     }
 }
 

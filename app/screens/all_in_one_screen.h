@@ -16,6 +16,7 @@ class AppScope;
 class CashierScreen;
 class CoalescedCall;
 class KitchenScreen;
+class QuickAppendScreen;
 class ServerScreen;
 class SocketService;
 class WorkbenchBar;
@@ -51,8 +52,7 @@ class WorkbenchBar;
 /// "all_in_one_printer_button", "all_in_one_test_sound_button",
 /// "all_in_one_sound_button", "all_in_one_pdf_button",
 /// "all_in_one_language_button", "all_in_one_stack",
-/// "all_in_one_bottom_navigation", "all_in_one_bottom_<key>",
-/// "all_in_one_quick_append_placeholder".
+/// "all_in_one_bottom_navigation", "all_in_one_bottom_<key>".
 class AllInOneScreen : public QWidget {
     Q_OBJECT
 public:
@@ -77,7 +77,7 @@ public:
     KitchenScreen* kitchenScreen() const { return kitchen_; }
     ServerScreen* serverScreen() const { return server_; }
     KitchenScreen* barScreen() const { return barScreen_; }
-    QWidget* quickAppendScreen() const { return quickAppend_; }
+    QuickAppendScreen* quickAppendScreen() const { return quickAppend_; }
     QWidget* hostedScreen(int index) const;
     QStackedWidget* stack() const { return stack_; }
     WorkbenchTabChip* chip(int index) const { return chips_.value(index); }
@@ -122,7 +122,7 @@ private:
     KitchenScreen* kitchen_ = nullptr;
     ServerScreen* server_ = nullptr;
     KitchenScreen* barScreen_ = nullptr;
-    QWidget* quickAppend_ = nullptr;
+    QuickAppendScreen* quickAppend_ = nullptr;
 
     int selected_ = 0;
     bool wide_ = true;

@@ -3,6 +3,7 @@
 // what its Print writes, the ways out when nothing can print, the recipe
 // button and dialog, and the printer dialogs of the kitchen and of the
 // workbench. Pictures of each dialog in Japanese, English and Chinese.
+#include "generated/app_localizations.h"
 #include "kitchen_print_fixture.h"
 #include "widgets/printer_dialog.h"
 
@@ -130,6 +131,9 @@ TEST_F(KitchenDialogsTest, TheRecipeShowsOnlyForADishWithOneAndFallsBackToEnglis
     EXPECT_TRUE(screen->cardView()->toolRect(beer, CardTool::recipe).isEmpty());
     EXPECT_FALSE(screen->cardView()->toolRect(beer, CardTool::print).isEmpty());
 
+    EXPECT_EQ(KitchenCardView::toolTipOf(CardTool::recipe, scope->l10n()), "Recipe");
+    EXPECT_EQ(KitchenCardView::toolTipOf(CardTool::print, scope->l10n()),
+              scope->l10n().printKitchen());
     tapTool(gyozaRow(), CardTool::recipe);
     ui::Dialog* recipe = dialog("kitchen_recipe_dialog");
     ASSERT_NE(recipe, nullptr);

@@ -4,6 +4,7 @@
 // changes, the bar's actions, the exit, and the display kept awake while
 // screens come and go. Pictures at 1280 x 720 and 700 pixels wide in
 // Japanese, English and Chinese.
+#include "generated/app_localizations.h"
 #include "kitchen_fixtures.h"
 #include "platform/screen_wake_lock.h"
 #include "screens/all_in_one_screen.h"
@@ -16,6 +17,7 @@
 #include "support/printer_folder.h"
 #include "support/screen_test.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QScrollBar>
@@ -191,6 +193,28 @@ TEST_F(AllInOneScreenTest, TheSoundSwitchTakesTheTestButtonAwayAndBack) {
     EXPECT_NE(shown("all_in_one_test_sound_button"), nullptr);
 }
 
+TEST_F(AllInOneScreenTest, TheLanguageMenuSwitchesTheWholeWorkbench) {
+    open();
+    auto* button = find<QToolButton>("all_in_one_language_button");
+    auto* menu = screen->findChild<QMenu*>("all_in_one_language_menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(button->menu(), menu);
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries << action->text();
+    EXPECT_EQ(entries, (QStringList{"English", "简体中文", "繁體中文", "日本語", "한국어"}));
+    menu->actions()[3]->trigger();
+    settle();
+    EXPECT_EQ(scope->locale().locale(), AppLocale::ja());
+    EXPECT_EQ(screen->chip(int(Tab::server))->text(),
+              allinone::tabTitle("server", AppLocalizations::of(AppLocale::ja())));
+    EXPECT_EQ(find<QToolButton>("all_in_one_exit_button")->toolTip(),
+              AppLocalizations::of(AppLocale::ja()).exitAllInOneMode());
+    menu->actions()[2]->trigger();
+    settle();
+    EXPECT_EQ(scope->locale().locale(), AppLocale::zhHant());
+}
+
 TEST_F(AllInOneScreenTest, ThePrinterButtonOpensTheWorkbenchsPrinterDialog) {
     open();
     auto* printer = find<QToolButton>("all_in_one_printer_button");
@@ -249,6 +273,8 @@ TEST_F(AllInOneScreenTest, PicturesWideAndNarrowInJapaneseEnglishAndChinese) {
         resizeTo({1280, 720});
         click("all_in_one_chip_kitchen");
         shootSettled("workbench_1280_kitchen_" + suffix);
+        click("all_in_one_chip_quick_append");
+        shootSettled("workbench_1280_quick_" + suffix);
         click("all_in_one_chip_cashier");
         shootSettled("workbench_1280_cashier_" + suffix);
         resizeTo({700, 720});

@@ -1,8 +1,12 @@
 #include "screens/kitchen/kitchen_card_view.h"
 
+#include "generated/app_localizations.h"
 #include "platform/ui/palette.h"
+#include "screens/kitchen/kitchen_dialog_rules.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
@@ -189,6 +193,27 @@ void KitchenCardView::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(buttonAt(event->position().toPoint()) ? Qt::PointingHandCursor
                                                                 : Qt::ArrowCursor);
     event->accept();
+}
+
+bool KitchenCardView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto hit = buttonAt(help->pos());
+        const KitchenCardContext& context = delegate_->context();
+        if (hit && hit->tool && context.l10n) {
+            QToolTip::showText(help->globalPos(), toolTipOf(*hit->tool, *context.l10n),
+                               viewport());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+QString KitchenCardView::toolTipOf(CardTool tool, const AppLocalizations& l10n) {
+    return tool == CardTool::recipe ? kitchen::recipeTooltip() : l10n.printKitchen();
 }
 
 void KitchenCardView::mouseDoubleClickEvent(QMouseEvent* event) {

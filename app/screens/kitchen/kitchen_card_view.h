@@ -55,6 +55,9 @@ public:
     /// A tool of the card in `row`, in viewport coordinates (empty when the
     /// card has no such tool).
     QRect toolRect(int row, CardTool tool) const;
+    /// What a tool says on hover: "Recipe", or "Print Kitchen" in the UI
+    /// language.
+    static QString toolTipOf(CardTool tool, const AppLocalizations& l10n);
 
 Q_SIGNALS:
     void actionTriggered(const QString& cardKey, kitchen::CardAction action);
@@ -67,6 +70,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void updateMetrics();

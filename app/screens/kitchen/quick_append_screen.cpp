@@ -108,6 +108,8 @@ QuickAppendScreen::QuickAppendScreen(AppScope& scope, bool embedded, QWidget* pa
     , embedded_(embedded) {
     setObjectName(QStringLiteral("quick_append_screen"));
     refreshCall_ = new CoalescedCall([this] { refresh(); }, this);
+    // In the workbench's stack, a hidden screen refreshes when it is shown.
+    refreshCall_->deferWhileHidden(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
