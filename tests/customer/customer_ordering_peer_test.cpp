@@ -3,6 +3,10 @@
 // time, table reservations with and without dishes and a buffet plan, and
 // how the cart follows the store's confirmation or error.
 #include "customer_screen_fixture.h"
+#include "platform/clock.h"
+#include "screens/cashier/order_history_screen.h"
+
+#include <QLabel>
 
 #include <QPlainTextEdit>
 
@@ -61,6 +65,24 @@ protected:
                 return screen->state().cart.isEmpty();
             },
             kWaitMs);
+    }
+
+    /// The order history the app bar's button opens, brought up to date.
+    OrderHistoryScreen* openHistory() {
+        click("orderHistoryButton");
+        auto* history = find<OrderHistoryScreen>("order_history_screen");
+        if (history)
+            history->refreshNow();
+        return history;
+    }
+    /// The ids of the store's orders that pass `keep`, in the store's order.
+    QStringList storeOrders(const std::function<bool(const Order&)>& keep) {
+        QStringList out;
+        for (const Order& o : socket().orders()) {
+            if (keep(o))
+                out.append(o.id);
+        }
+        return out;
     }
 
     CustomerScreen* screen = nullptr;
@@ -180,6 +202,66 @@ TEST_F(CustomerOrderingPeerTest, TakeawayAndTableReservationsCarryTheChosenTime)
                                 kWaitMs));
     settle();
     EXPECT_EQ(shown("reserve_only_bar"), nullptr) << "the reservation is in the list now";
+}
+
+// The sample store holds other guests' orders: a reservation with a phone
+// number and a message, and orders of tables 3, 5 and 7 from other terminals.
+TEST_F(CustomerOrderingPeerTest, AnUnboundKiosksHistoryListsOnlyItsOwnOrders) {
+    start(std::nullopt);
+    // A seat-only reservation two days ahead, well past the 12 hours that
+    // staff see of reservations to come.
+    const DateTime visit = Clock::now().toUtc().add(Duration::hours(48));
+    screen->setReservationDetails(visit, 2, QStringLiteral("Aoi"), QStringLiteral("09012345678"));
+    settle();
+    click("confirm_table_reservation");
+    ASSERT_TRUE(sent("place_order").is_object());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayOpen("reservation_success_dialog"); },
+                                kWaitMs));
+    dialog("reservation_success_dialog")->close();
+    settle();
+    const QStringList own = storeOrders([&](const Order& o) {
+        return o.customerId == socket().customerId() && o.reservationTime.has_value();
+    });
+    ASSERT_EQ(own.size(), 1);
+    ASSERT_FALSE(storeOrders([](const Order& o) { return o.tableId == "R"; }).size() < 2)
+        << "the sample store's own reservation is there too";
+
+    OrderHistoryScreen* history = openHistory();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->shownOrderIds(), own) << "with the reservation chosen";
+    shoot(QStringLiteral("history_unbound"));
+    auto* card = history->findChild<QWidget*>(QStringLiteral("order_history_card_") + own[0]);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->findChild<QLabel*>("order_history_contact")->text(),
+              QStringLiteral("Contact: *******5678"));
+    for (QLabel* label : history->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("5555"))) << "another guest's number";
+    click("app_bar_back_button");
+
+    // Without a reservation choice: still this kiosk's orders only.
+    push(new OrderHistoryScreen(*scope, std::nullopt, std::nullopt));
+    auto* plain = dynamic_cast<OrderHistoryScreen*>(frame->pageStack()->top());
+    ASSERT_NE(plain, nullptr);
+    plain->refreshNow();
+    EXPECT_EQ(plain->shownOrderIds(), own);
+}
+
+TEST_F(CustomerOrderingPeerTest, ABoundKiosksHistoryListsItsTablesOrders) {
+    start(QStringLiteral("3"));
+    add("201");
+    confirm();
+    ASSERT_TRUE(waitForEmptyCart());
+    const QStringList table3 = storeOrders([](const Order& o) { return o.tableId == "3"; });
+    ASSERT_FALSE(table3.isEmpty());
+
+    OrderHistoryScreen* history = openHistory();
+    ASSERT_NE(history, nullptr);
+    QStringList shown = history->shownOrderIds();
+    shown.sort();
+    QStringList want = table3;
+    want.sort();
+    EXPECT_EQ(shown, want) << "the table's bill, also where another terminal opened it";
+    shoot(QStringLiteral("history_table_3"));
 }
 
 TEST_F(CustomerOrderingPeerTest, ABuffetPlanMakesTheListedDishesZeroAndChargesThePlan) {

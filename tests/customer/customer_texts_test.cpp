@@ -172,6 +172,37 @@ TEST(HistoryBadge, CountsActiveRecentOrdersOfTheTableGroup) {
     EXPECT_EQ(historyBadgeCount(orders, HistoryTableGroup{"  ", "", {}}, false, now), 5);
 }
 
+TEST(HistoryBadge, AGuestsUnboundKioskCountsOnlyItsOwnOrders) {
+    const DateTime now = DateTime::utc(2026, 3, 6, 12, 0);
+    const QString here = QStringLiteral("kiosk-1");
+    auto placed = [&](const QString& id, const QString& table, const std::optional<QString>& by) {
+        Order o = test::order(id, table);
+        o.createdAt = now.subtract(Duration::hours(1));
+        o.customerId = by;
+        return o;
+    };
+    Order visit = placed("visit", "R", here);
+    visit.createdAt = now.subtract(Duration::hours(30));
+    visit.reservationTime = now.add(Duration::hours(72));
+    Order othersVisit = placed("others-visit", "R", QStringLiteral("kiosk-2"));
+    othersVisit.reservationTime = now.add(Duration::hours(2));
+    const QList<Order> orders = {placed("own", "takeaway", here), visit, othersVisit,
+                                 placed("table", "5", QStringLiteral("waiter")),
+                                 placed("nobody", "7", std::nullopt)};
+    const struct {
+        const char* name;
+        std::optional<HistoryTableGroup> table;
+        bool reservation;
+        int count;
+    } cases[] = {
+        {"unbound", std::nullopt, false, 2},
+        {"unbound with a reservation chosen", std::nullopt, true, 1},
+        {"bound to 5: the table's orders", HistoryTableGroup{"5", "5", {}}, false, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(historyBadgeCount(orders, c.table, c.reservation, now, here), c.count) << c.name;
+}
+
 TEST(HistoryBadge, TableFallsBackFromScreenToService) {
     EXPECT_EQ(historyTable(QString("5"), QString("6"), QString("7")), "5");
     EXPECT_EQ(historyTable(QString(), QString("6"), QString("7")), "6");

@@ -87,19 +87,89 @@ TEST_F(OrderHistoryTest, LinkedTablesSeeEachOthersOrdersByTrimmedCaseFreeIds) {
         << "a child sees its master, not its sibling";
     EXPECT_EQ(ids(listed(orders, QStringLiteral("1"))), (QStringList{"o1", "o3", "o4"}));
     EXPECT_EQ(ids(listed(orders, QStringLiteral("t5"))), QStringList{"o5"});
-    EXPECT_EQ(listed(orders, std::nullopt).size(), 5) << "no table: every table";
+    socket->joinRole(QStringLiteral("cashier"));
+    EXPECT_EQ(listed(orders, std::nullopt).size(), 5) << "staff without a table: every table";
     EXPECT_EQ(listed(orders, QStringLiteral("  ")).size(), 5) << "a blank table is no table";
 }
 
-TEST_F(OrderHistoryTest, AnUnboundGuestWithAReservationSeesOnlyReservations) {
-    Order reserved = recent("r2", "takeaway");
-    reserved.reservationTime = now.add(Duration::hours(2));
-    const QList<Order> orders = {recent("r1", "R"), recent("r3", "R12"), reserved,
-                                 recent("d1", "4")};
-    EXPECT_EQ(ids(listed(orders, std::nullopt, true)), (QStringList{"r1", "r3", "r2"}));
-    EXPECT_EQ(listed(orders, std::nullopt, false).size(), 4) << "no reservation context";
-    socket->joinRole(QStringLiteral("cashier"));
-    EXPECT_EQ(listed(orders, std::nullopt, true).size(), 4) << "staff see every order";
+// A guest's history holds this terminal's orders only: on an unbound kiosk
+// those it placed (by its customer id), never another guest's reservation,
+// and its own reservation however far ahead; staff see every table's.
+TEST_F(OrderHistoryTest, AGuestSeesOnlyThisTerminalsOrders) {
+    const QString here = QStringLiteral("kiosk-1");
+    const auto placed = [&](Order o, const std::optional<QString>& by) {
+        o.customerId = by;
+        return o;
+    };
+    const auto reservation = [&](const QString& id, Duration ahead, Duration madeAgo) {
+        Order o = order(id, QStringLiteral("R"));
+        o.reservationTime = now.add(ahead);
+        o.createdAt = now.subtract(madeAgo);
+        o.updatedAt = o.createdAt;
+        o.phoneNumber = QStringLiteral("080-5555-0123");
+        return o;
+    };
+    const QList<Order> orders = {
+        placed(reservation("own-soon", Duration::hours(3), Duration::minutes(5)), here),
+        placed(reservation("own-far", Duration::hours(24 * 3), Duration::hours(30)), here),
+        placed(reservation("other-soon", Duration::hours(3), Duration::minutes(5)), "kiosk-2"),
+        placed(reservation("unknown-soon", Duration::hours(2), Duration::minutes(5)), {}),
+        placed(recent("own-takeaway", "takeaway"), here),
+        placed(recent("other-table", "4"), "kiosk-2"),
+        placed(recent("waiter-table", "4"), "waiter-1"),
+    };
+    const struct {
+        const char* name;
+        const char* role;
+        std::optional<QString> table;
+        bool reservationContext;
+        QStringList listed;
+    } cases[] = {
+        {"unbound guest with a reservation", "customer", {}, true, {"own-soon", "own-far"}},
+        {"unbound guest without one",
+         "customer",
+         {},
+         false,
+         {"own-takeaway", "own-soon", "own-far"}},
+        {"guest at table 4: the table's orders", "customer", QStringLiteral("4"), false,
+         {"other-table", "waiter-table"}},
+        {"cashier: every order, none beyond 12 h",
+         "cashier",
+         {},
+         true,
+         {"own-takeaway", "other-table", "waiter-table", "own-soon", "other-soon",
+          "unknown-soon"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        socket->joinRole(QString::fromLatin1(c.role));
+        Filter filter = Filter::of(*socket, c.table, c.reservationContext, now.toLocal());
+        EXPECT_EQ(filter.terminal, socket->customerId()) << "this terminal's id";
+        filter.terminal = here;
+        QStringList got = ids(orderhistory::listedOrders(orders, filter));
+        QStringList want = c.listed;
+        got.sort();
+        want.sort();
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST_F(OrderHistoryTest, AGuestSeesOnlyTheLastFourDigitsOfAPhoneNumber) {
+    const struct {
+        const char* phone;
+        bool staff;
+        const char* shown;
+    } cases[] = {
+        {"080-5555-0123", false, "***-****-0123"},
+        {"+81 90 1234 5678", false, "+** ** **** 5678"},
+        {"0123", false, "0123"},
+        {"", false, ""},
+        {"080-5555-0123", true, "080-5555-0123"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orderhistory::shownPhone(QString::fromUtf8(c.phone), c.staff),
+                  QString::fromUtf8(c.shown))
+            << c.phone << (c.staff ? " for staff" : " for a guest");
 }
 
 TEST_F(OrderHistoryTest, FarReservationsAndOldOrdersAreLeftOut) {
@@ -226,7 +296,8 @@ TEST_F(OrderHistoryTest, CardsShowBadgesCountsAndTheSwitchForUnpaidReservations)
     EXPECT_EQ(cardText(history, "A3", "order_history_total"), "¥3200");
     EXPECT_EQ(cardText(history, "A3", "order_history_number"), "Order #A3");
     EXPECT_EQ(cardText(history, "A3", "order_history_table"), "Table: 5");
-    EXPECT_EQ(cardText(history, "A3", "order_history_contact"), "Contact: 090-1234");
+    EXPECT_EQ(cardText(history, "A3", "order_history_contact"), "Contact: ***-1234")
+        << "a guest sees only the end of a number";
     EXPECT_EQ(cardText(history, "A3", "order_history_seats"), "Need Seats: 4");
     EXPECT_NE(history->findChild<QWidget*>("order_history_message"), nullptr);
     EXPECT_EQ(history->findChild<QPushButton*>("order_history_switch_A2"), nullptr)

@@ -18,6 +18,7 @@ Filter Filter::of(const SocketService& socket, const std::optional<QString>& tab
                   bool reservationContext, const DateTime& now) {
     Filter f;
     f.staff = isStaffRole(socket.role());
+    f.terminal = socket.customerId();
     f.reservationContext = reservationContext;
     f.now = now;
     const QString table = tableId.value_or(QString()).trimmed();
@@ -31,19 +32,28 @@ Filter Filter::of(const SocketService& socket, const std::optional<QString>& tab
 }
 
 bool Filter::passes(const Order& order) const {
+    const bool closed = order.status == OrderStatus::completed ||
+                        order.status == OrderStatus::expired ||
+                        order.status == OrderStatus::cancelled;
+    const bool placedHere = terminal && !terminal->isEmpty() && order.customerId == terminal;
     if (!table.isEmpty()) {
         const QString o = order.tableId.trimmed().toLower();
         if (o != table && o != master && !children.contains(o))
             return false;
-    } else if (!staff && reservationContext) {
-        const bool reservation =
-            order.tableId.startsWith(QLatin1Char('R')) || order.reservationTime.has_value();
-        if (!reservation)
+    } else if (!staff) {
+        if (!placedHere)
             return false;
+        if (reservationContext) {
+            const bool reservation =
+                order.tableId.startsWith(QLatin1Char('R')) || order.reservationTime.has_value();
+            if (!reservation)
+                return false;
+        }
     }
-    const bool closed = order.status == OrderStatus::completed ||
-                        order.status == OrderStatus::expired ||
-                        order.status == OrderStatus::cancelled;
+    // The guest's own reservation still to come stays listed.
+    if (!staff && placedHere && !closed && order.reservationTime &&
+        order.reservationTime->isAfter(now))
+        return true;
     if (!closed && order.reservationTime &&
         order.reservationTime->isAfter(now.add(kReservationHorizon)))
         return false;
@@ -51,6 +61,23 @@ bool Filter::passes(const Order& order) const {
     if (reference && reference->isBefore(now.subtract(kListedFor)))
         return false;
     return true;
+}
+
+QString shownPhone(const QString& phone, bool staff) {
+    if (staff)
+        return phone;
+    int digitsLeft = 0;
+    for (const QChar c : phone)
+        digitsLeft += c.isDigit() ? 1 : 0;
+    QString out;
+    out.reserve(phone.size());
+    for (const QChar c : phone) {
+        if (c.isDigit() && digitsLeft-- > 4)
+            out += QLatin1Char('*');
+        else
+            out += c;
+    }
+    return out;
 }
 
 bool isFinished(const Order& order) {

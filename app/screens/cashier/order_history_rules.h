@@ -29,6 +29,12 @@ inline constexpr Duration kReservationHorizon = Duration::hours(12);
 bool isStaffRole(const std::optional<QString>& role);
 
 /// Which orders pass, for a table or for every table.
+///
+/// A guest (no staff role) sees only the orders that belong to this
+/// terminal: on a kiosk bound to a table, that table's orders (with its
+/// linked tables); on an unbound kiosk, the orders this terminal placed (by
+/// its customer id), never another guest's. A guest's own open reservation
+/// is listed however far ahead it lies and however long ago it was made.
 struct Filter {
     /// Trimmed and lower-cased; empty: every table.
     QString table;
@@ -37,6 +43,8 @@ struct Filter {
     /// The table's own linked children, lower-cased.
     QStringList children;
     bool staff = false;
+    /// This terminal's customer id (orders placed here carry it).
+    std::optional<QString> terminal;
     /// The opener has a reservation choice (only tested for presence).
     bool reservationContext = false;
     DateTime now;
@@ -46,6 +54,11 @@ struct Filter {
                      bool reservationContext, const DateTime& now);
     bool passes(const Order& order) const;
 };
+
+/// The phone number as the history shows it: whole for staff; for a guest
+/// every digit but the last four is hidden, so the guest can tell the own
+/// reservation without the kiosk showing anyone's number to the next guest.
+QString shownPhone(const QString& phone, bool staff);
 
 /// Paid or completed, and every line ready (an order without lines: paid or
 /// completed).

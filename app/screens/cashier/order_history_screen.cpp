@@ -202,8 +202,9 @@ QWidget* OrderHistoryScreen::makeCard(const Order& order, bool staff) {
         left->addWidget(text(l10n.mealTime(orderdisplay::shortDateTime(*order.reservationTime)), 13,
                              kOrange, true, card, QStringLiteral("order_history_meal_time")));
     if (order.phoneNumber && !order.phoneNumber->isEmpty())
-        left->addWidget(text(l10n.contact() + QStringLiteral(": ") + *order.phoneNumber, 13, kGrey,
-                             false, card, QStringLiteral("order_history_contact")));
+        left->addWidget(text(l10n.contact() + QStringLiteral(": ") +
+                                 orderhistory::shownPhone(*order.phoneNumber, staff),
+                             13, kGrey, false, card, QStringLiteral("order_history_contact")));
     if (order.needSeats && *order.needSeats > 0)
         left->addWidget(text(l10n.needSeats() + QStringLiteral(": ") +
                                  QString::number(*order.needSeats),

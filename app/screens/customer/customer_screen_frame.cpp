@@ -390,7 +390,11 @@ void CustomerScreen::refreshAppBar(const AppLocalizations& l10n, const DateTime&
         group = HistoryTableGroup{trimmed, s.getMasterTableId(trimmed),
                                   s.getLinkedChildTables(trimmed)};
     }
-    m.historyCount = historyBadgeCount(s.orders(), group, state_.reservationTime.has_value(), now);
+    // A guest's badge counts what the guest's history lists.
+    const std::optional<QString> guestTerminal =
+        isStaffToolsRole(s.role()) ? std::nullopt : s.customerId();
+    m.historyCount = historyBadgeCount(s.orders(), group, state_.reservationTime.has_value(), now,
+                                       guestTerminal);
     m.historyTooltip = l10n.recentOrders();
     m.staffTools = isStaffToolsRole(s.role());
     m.canAddMenuItem = isMenuEditingRole(s.role());

@@ -187,7 +187,8 @@ std::optional<QString> historyTable(const std::optional<QString>& screenTable,
 }
 
 int historyBadgeCount(const QList<Order>& orders, const std::optional<HistoryTableGroup>& group,
-                      bool hasReservationTime, const DateTime& now) {
+                      bool hasReservationTime, const DateTime& now,
+                      const std::optional<QString>& ownTerminal) {
     const DateTime oldest = now.subtract(Duration::hours(8));
     const DateTime latestReservation = now.add(Duration::hours(12));
     const bool byTable = group && !group->table.trimmed().isEmpty();
@@ -203,10 +204,17 @@ int historyBadgeCount(const QList<Order>& orders, const std::optional<HistoryTab
         if (order.status == OrderStatus::completed || order.status == OrderStatus::expired ||
             order.status == OrderStatus::cancelled)
             continue;
+        const bool placedHere = ownTerminal && !ownTerminal->isEmpty() &&
+                                order.customerId == ownTerminal;
+        const bool ownVisitAhead =
+            placedHere && order.reservationTime && order.reservationTime->isAfter(now);
         const std::optional<DateTime> reference = order.lastKnownTime();
-        if (reference && reference->isBefore(oldest))
+        if (!ownVisitAhead && reference && reference->isBefore(oldest))
             continue;
-        if (order.reservationTime && order.reservationTime->isAfter(latestReservation))
+        if (!ownVisitAhead && order.reservationTime &&
+            order.reservationTime->isAfter(latestReservation))
+            continue;
+        if (!byTable && ownTerminal && !placedHere)
             continue;
         if (byTable) {
             const QString id = order.tableId.trimmed().toLower();

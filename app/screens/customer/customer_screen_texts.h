@@ -89,9 +89,13 @@ struct HistoryTableGroup {
 /// The number on the history badge: the active orders of the table (or its
 /// group), else of the reservations when a reservation time is chosen, else
 /// of the store; none completed, expired or cancelled, touched within 8 hours
-/// and not reserved more than 12 hours ahead.
+/// and not reserved more than 12 hours ahead. With `ownTerminal` (a guest's
+/// kiosk) an unbound kiosk counts only the orders that terminal placed, as
+/// its history lists them: its own reservations still to come however far
+/// ahead.
 int historyBadgeCount(const QList<Order>& orders, const std::optional<HistoryTableGroup>& table,
-                      bool hasReservationTime, const DateTime& now);
+                      bool hasReservationTime, const DateTime& now,
+                      const std::optional<QString>& ownTerminal = std::nullopt);
 
 /// A note text of a language map in the UI language: "zh-Hant" then "zh"
 /// for Traditional Chinese, else the language's own, then "en"; blank texts
