@@ -5,6 +5,7 @@
 #include "platform/ui/main_window_frame.h"
 #include "platform/ui/page_stack.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_screen.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
@@ -45,6 +46,7 @@ void TalvorinApp::build() {
     scope_.socket().setLocale(locale);
 
     installToolkitTranslations(locale);
+    ui::setInterfaceLanguage(locale.languageCode, locale.scriptCode);
     QLocale::setDefault(QLocale(locale.isTraditionalChinese() ? QStringLiteral("zh_Hant_TW")
                                                              : locale.languageCode));
 

@@ -3,6 +3,7 @@
 #include "widgets/receipt_widget_layout.h"
 
 #include "platform/ui/palette.h"
+#include "platform/ui/typography.h"
 
 #include <QFont>
 #include <QPainter>
@@ -72,13 +73,7 @@ struct Placed {
 } // namespace
 
 QStringList fontFamilies(const QString& languageCode, const QString& scriptCode) {
-    QString region = QStringLiteral("SC");
-    if (languageCode == QLatin1String("ja"))
-        region = QStringLiteral("JP");
-    else if (languageCode == QLatin1String("ko"))
-        region = QStringLiteral("KR");
-    else if (languageCode == QLatin1String("zh") && scriptCode == QLatin1String("Hant"))
-        region = QStringLiteral("TC");
+    const QString region = ui::cjkRegion(languageCode, scriptCode);
     return {QStringLiteral("Noto Sans Mono CJK ") + region,
             QStringLiteral("Noto Sans CJK ") + region};
 }

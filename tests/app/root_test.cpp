@@ -3,13 +3,18 @@
 #include "platform/preference_store.h"
 #include "platform/ui/main_window_frame.h"
 #include "platform/ui/page_stack.h"
+#include "platform/ui/typography.h"
 #include "screens/customer/customer_screen.h"
 #include "services/locale_provider.h"
 #include "support/fake_plugins.h"
 #include "support/temp_dir.h"
 #include "talvorin_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainter>
 #include <QTest>
 #include <QLabel>
 #include <QMenu>
@@ -31,6 +36,8 @@ protected:
         root.reset();
         window.reset();
         scope.reset();
+        // The interface font is the application's: back to the default one.
+        ui::setInterfaceLanguage(QStringLiteral("en"));
     }
     void start() { root = std::make_unique<TalvorinApp>(*scope, window.get()); }
     void settle() {
@@ -55,6 +62,55 @@ TEST_F(RootTest, FirstBuildCreatesLocaleAndSocketAndShowsTheCustomerScreen) {
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_FALSE(window->grab().isNull());
+}
+
+// Japanese kanji and Traditional characters keep their own shapes: the
+// interface font is the language's face of the CJK fonts, and a switch at
+// run time re-fonts the screen that is open.
+TEST_F(RootTest, TheInterfaceFontFollowsTheLanguage) {
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK JP")))
+        GTEST_SKIP() << "the Noto CJK faces are not installed";
+    start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* title = root->home()->findChild<QLabel*>(QStringLiteral("app_bar_title"));
+    auto* banner = root->home()->findChild<QLabel*>(QStringLiteral("closed_banner_text"));
+    ASSERT_TRUE(title && banner);
+    // The same characters as each face draws them.
+    const auto drawn = [](QFont font) {
+        font.setPixelSize(32);
+        QImage picture(96, 48, QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("直骨"));
+        return picture;
+    };
+
+    const struct {
+        AppLocale locale;
+        const char* face;
+    } cases[] = {
+        {AppLocale::ja(), "Noto Sans CJK JP"}, {AppLocale::zhHant(), "Noto Sans CJK TC"},
+        {AppLocale::ko(), "Noto Sans CJK KR"}, {AppLocale::zh(), "Noto Sans CJK SC"},
+        {AppLocale::en(), "Noto Sans CJK SC"},
+    };
+    QMap<QString, QImage> pictures;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        scope->locale().setLocale(c.locale);
+        settle();
+        const QString face = QString::fromLatin1(c.face);
+        EXPECT_EQ(QFontInfo(QApplication::font()).family(), face);
+        EXPECT_EQ(QFontInfo(title->font()).family(), face) << "a text sized by the style sheet";
+        EXPECT_EQ(QFontInfo(banner->font()).family(), face) << "a text sized in code";
+        EXPECT_EQ(title->font().pixelSize(), 20) << "sizes stay";
+        pictures[face] = drawn(title->font());
+    }
+    EXPECT_NE(pictures["Noto Sans CJK JP"], pictures["Noto Sans CJK SC"]);
+    EXPECT_NE(pictures["Noto Sans CJK TC"], pictures["Noto Sans CJK SC"]);
+    EXPECT_NE(pictures["Noto Sans CJK JP"], pictures["Noto Sans CJK TC"]);
 }
 
 TEST_F(RootTest, LocaleChangesRebuildAndReachTheSocketService) {

@@ -94,18 +94,40 @@ Theme::Theme(const QColor& seed)
     : seed_(seed.toRgb())
     , colors_(ColorScheme::fromSeed(seed)) {}
 
-QStringList Theme::preferredFontFamilies() {
-    // One CJK face for all five UI languages first; on Windows, where the Noto
-    // faces may be missing, the system's own CJK UI faces.
-    return {QStringLiteral("Noto Sans CJK SC"),   QStringLiteral("Noto Sans CJK JP"),
-            QStringLiteral("Noto Sans CJK TC"),   QStringLiteral("Noto Sans CJK KR"),
-            QStringLiteral("Source Han Sans SC"), QStringLiteral("Microsoft YaHei UI"),
-            QStringLiteral("Yu Gothic UI"),       QStringLiteral("Malgun Gothic")};
+namespace {
+QString& interfaceRegionValue() {
+    static QString region = QStringLiteral("SC");
+    return region;
+}
+} // namespace
+
+QString Theme::interfaceRegion() {
+    return interfaceRegionValue();
+}
+
+void Theme::setInterfaceRegion(const QString& region) {
+    interfaceRegionValue() = region.isEmpty() ? QStringLiteral("SC") : region;
+}
+
+QStringList Theme::preferredFontFamilies(const QString& region) {
+    // The region's Noto face, then the other regions' (each draws every CJK
+    // text, in its own shapes); on Windows, where the Noto faces may be
+    // missing, the system's own CJK UI faces.
+    QStringList families;
+    for (const QString& r : {region, QStringLiteral("SC"), QStringLiteral("JP"),
+                             QStringLiteral("TC"), QStringLiteral("KR")}) {
+        const QString face = QStringLiteral("Noto Sans CJK ") + r;
+        if (!r.isEmpty() && !families.contains(face))
+            families.append(face);
+    }
+    families += {QStringLiteral("Source Han Sans SC"), QStringLiteral("Microsoft YaHei UI"),
+                 QStringLiteral("Yu Gothic UI"), QStringLiteral("Malgun Gothic")};
+    return families;
 }
 
 QString Theme::installedPreferredFamily() {
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : preferredFontFamilies()) {
+    for (const QString& family : preferredFontFamilies(interfaceRegion())) {
         if (installed.contains(family, Qt::CaseInsensitive))
             return family;
     }

@@ -82,8 +82,9 @@ public:
     const ColorScheme& colors() const { return colors_; }
 
     /// The application font: the first installed family of
-    /// preferredFontFamilies() (so Japanese, Korean and Chinese render with one
-    /// consistent face), else the platform's default family; 14 px.
+    /// preferredFontFamilies() for the interface region (so Japanese, Korean
+    /// and Chinese each render in their own glyph shapes), else the
+    /// platform's default family; 14 px.
     QFont font() const;
     /// A QPalette of the scheme, for the controls the style sheet leaves to
     /// the style (check boxes, radio buttons, selection colours).
@@ -99,10 +100,16 @@ public:
     /// The theme last applied, else a theme of the default seed.
     static const Theme& current();
 
-    /// Families tried for the UI font, in order.
-    static QStringList preferredFontFamilies();
-    /// The first of preferredFontFamilies() that is installed, else empty.
+    /// Families tried for the UI font of a CJK region (see cjkRegion() in
+    /// typography.h), in order: the region's Noto face first.
+    static QStringList preferredFontFamilies(const QString& region);
+    /// The first of preferredFontFamilies() of the interface region that is
+    /// installed, else empty.
     static QString installedPreferredFamily();
+    /// The CJK region the interface font is chosen for ("SC" until
+    /// setInterfaceLanguage() in typography.h sets another).
+    static QString interfaceRegion();
+    static void setInterfaceRegion(const QString& region);
 
 private:
     QColor seed_;
