@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -141,6 +143,50 @@ TEST_F(CartSheetTest, RowsShowCountsPricesAndTheTakeawayControl) {
     shoot("cart_sheet_empty");
     click("cart_sheet_close");
     EXPECT_FALSE(overlayOpen("cart_sheet"));
+}
+
+TEST_F(CartSheetTest, TheTakeawayChoiceIsABoxAndALongListShowsThatItGoesOn) {
+    bindTable("3");
+    start();
+    QList<MenuItem> dishes;
+    for (int i = 1; i <= 6; ++i)
+        dishes.append(dish(QString::number(i), 500 + i));
+    setMenu(dishes);
+    const auto icon = [&](const QString& key) {
+        return row(key)->findChild<TextChip*>("cart_row_takeaway")->chipStyle().icon;
+    };
+    screen->addToCart(dishes[0]);
+    settle();
+    openSheet();
+    EXPECT_EQ(icon("1__false__"), ui::Icon::CheckBoxBlank) << "an empty box while unticked";
+    EXPECT_EQ(shown("cart_sheet_scroll_cue"), nullptr) << "one row: nothing below";
+    clickIn("1__false__", "cart_row_takeaway");
+    EXPECT_EQ(icon("1__true__"), ui::Icon::CheckBoxTicked);
+    clickIn("1__true__", "cart_row_takeaway");
+    ASSERT_NE(row("1__false__"), nullptr);
+
+    for (int i = 1; i < 6; ++i)
+        screen->addToCart(dishes[i]);
+    settle();
+    auto* rows = find<QScrollArea>("cart_sheet_rows");
+    QScrollBar* bar = rows->verticalScrollBar();
+    for (const int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, 720);
+        settle();
+        bar->setValue(0);
+        settle();
+        ASSERT_GT(bar->maximum(), 0) << "six rows do not fit";
+        EXPECT_NE(shown("cart_sheet_scroll_cue"), nullptr) << "rows lie below";
+        ASSERT_NE(shown("cart_sheet_scroll_more"), nullptr);
+        shoot(QStringLiteral("cart_sheet_scroll_cue_%1").arg(width));
+        click("cart_sheet_scroll_more");
+        EXPECT_GT(bar->value(), 0) << "the cue scrolls on";
+        bar->setValue(bar->maximum());
+        settle();
+        EXPECT_EQ(shown("cart_sheet_scroll_cue"), nullptr) << "nothing left below";
+        EXPECT_EQ(shown("cart_sheet_scroll_more"), nullptr);
+    }
 }
 
 TEST_F(CartSheetTest, APlanMakesTheListedDishesFreeAndOnlyThePlanIsCharged) {

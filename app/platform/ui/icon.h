@@ -92,6 +92,8 @@ public:
         Premium,        ///< a rosette with a star
         // Serving tables
         RadioUnchecked, ///< an empty circle
+        CheckBoxBlank,  ///< an empty rounded square
+        CheckBoxTicked, ///< a rounded square with a tick
         AddCircle,      ///< a plus in a circle
         RemoveCircle,   ///< a minus in a circle
         Undo,           ///< a curved arrow back

@@ -624,6 +624,13 @@ void drawIcon(QPainter& p, Icon::Kind kind, const QColor& color) {
     case Icon::RadioUnchecked:
         p.drawEllipse(QPointF(12, 12), 9, 9);
         break;
+    case Icon::CheckBoxBlank:
+        p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
+        break;
+    case Icon::CheckBoxTicked:
+        p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
+        p.drawPolyline(QPolygonF({QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 8.5)}));
+        break;
     case Icon::AddCircle:
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawLine(QPointF(12, 7.5), QPointF(12, 16.5));

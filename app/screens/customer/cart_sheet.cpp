@@ -13,9 +13,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -91,6 +93,68 @@ QToolButton* iconButton(QWidget* parent, const QString& name, const QIcon& icon,
     ui::StyleRoles::setLook(b, ui::Look::IconButtonOnDark);
     return b;
 }
+
+/// The sign that the cart list goes on below: a fade over the last visible
+/// row and a round chevron button at its middle that scrolls on by a page.
+/// Shown only while rows lie below the visible part; the fade takes no taps,
+/// so the row under it stays usable.
+class ScrollCue : public QWidget {
+public:
+    static constexpr int kHeight = 44;
+    static constexpr int kKnob = 36;
+
+    explicit ScrollCue(QScrollArea* area)
+        : QWidget(area)
+        , area_(area) {
+        setObjectName(QStringLiteral("cart_sheet_scroll_cue"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        knob_ = iconButton(area, QStringLiteral("cart_sheet_scroll_more"),
+                           ui::Icon::icon(ui::Icon::ChevronDown, QColor(Palette::white)), kKnob);
+        QScrollBar* bar = area->verticalScrollBar();
+        connect(knob_, &QToolButton::clicked, this,
+                [bar] { bar->setValue(bar->value() + bar->pageStep()); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] { follow(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { follow(); });
+        area->viewport()->installEventFilter(this);
+        hide();
+        knob_->hide();
+    }
+
+    void follow() {
+        const QRect view = area_->viewport()->geometry();
+        setGeometry(view.x(), view.bottom() + 1 - kHeight, view.width(), kHeight);
+        knob_->move(view.x() + (view.width() - kKnob) / 2, view.bottom() + 1 - kKnob - 2);
+        const QScrollBar* bar = area_->verticalScrollBar();
+        const bool more = bar->value() < bar->maximum();
+        setVisible(more);
+        knob_->setVisible(more);
+        raise();
+        knob_->raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == area_->viewport() && event->type() == QEvent::Resize)
+            follow();
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient fade(0, 0, 0, height());
+        fade.setColorAt(0, ui::translucent(Palette::nightSurface, 0));
+        fade.setColorAt(0.75, QColor(Palette::nightSurface));
+        p.fillRect(rect(), fade);
+        // The round ground of the chevron button, which lies over this.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ui::translucent(Palette::white, 46));
+        p.drawEllipse(QRectF((width() - kKnob) / 2.0, kHeight - kKnob - 2, kKnob, kKnob));
+    }
+
+private:
+    QScrollArea* area_;
+    QToolButton* knob_ = nullptr;
+};
 
 } // namespace
 
@@ -220,9 +284,9 @@ public:
         unit_->setVisible(!row.unitPrice.isEmpty());
 
         TextChip::Style style;
-        style.pixelSize = 12;
-        style.height = 26;
-        style.radius = 13;
+        style.pixelSize = 14;
+        style.height = 32;
+        style.radius = 16;
         QString text = model.takeawayText;
         switch (row.takeaway) {
         case CartSheet::Takeaway::TakeawayTag:
@@ -237,14 +301,16 @@ public:
             style.icon = ui::Icon::Block;
             text = model.dineInOnlyText;
             break;
+        // The takeaway choice reads as a check box: ticked, or an empty box.
         case CartSheet::Takeaway::ChipOn:
             style.background = ui::translucent(Palette::orange, 0x40);
             style.foreground = QColor(Palette::orange);
-            style.icon = ui::Icon::Check;
+            style.icon = ui::Icon::CheckBoxTicked;
             break;
         case CartSheet::Takeaway::ChipOff:
             style.background = ui::translucent(Palette::white, 26);
             style.foreground = QColor(Palette::white);
+            style.icon = ui::Icon::CheckBoxBlank;
             style.bold = false;
             break;
         }
@@ -306,6 +372,7 @@ CartSheet::CartSheet(QWidget* parent)
     listColumn_->setSpacing(0);
     scroll_->setWidget(list_);
     scroll_->viewport()->setAutoFillBackground(false);
+    new ScrollCue(scroll_);
     column->addWidget(scroll_);
     column->addWidget(divider(filled));
 
