@@ -26,9 +26,13 @@ wait_for_line() {
   return 1
 }
 
-# The demo store.
+# The demo store, open around the clock so that every screen can be tried at
+# any hour; TALVORIN_DEMO_HOURS=sample keeps the sample opening hours (the
+# store is then closed outside them, in the store's zone).
+hours=()
+[ "${TALVORIN_DEMO_HOURS:-}" = sample ] || hours=(--open-around-the-clock)
 log="$root/build/demo-store.log"
-node "$root/tests/peer/server.js" --port "$port" --demo >"$log" 2>&1 </dev/null &
+node "$root/tests/peer/server.js" --port "$port" --demo "${hours[@]}" >"$log" 2>&1 </dev/null &
 pids+=($!)
 wait_for_line "$log" LISTENING || { echo "run: the demo store did not start:"; cat "$log"; exit 1; }
 echo "run: demo store at http://127.0.0.1:$port (log: $log)"

@@ -4,7 +4,7 @@
  * Store-server peer for the terminal's integration tests.
  *
  *   node server.js --port N [--host 127.0.0.1] [--demo] [--state FILE] [--order-log FILE]
- *                  [--ping-interval MS] [--ping-timeout MS]
+ *                  [--open-around-the-clock] [--ping-interval MS] [--ping-timeout MS]
  *                  [--tls-cert PEM --tls-key PEM]
  *
  * One HTTP server on loopback (port 0 picks a free one) carries Socket.IO
@@ -27,6 +27,11 @@
  * to the disk before the store confirms it; at start the last version of
  * each order in FILE joins the store's orders. Such a store may be killed at
  * any moment without losing an order it confirmed (the soak tests do).
+ *
+ * With --open-around-the-clock the store's weekly hours and override days
+ * all run from 00:00 to 24:00 (also after a "reset"), so it is open at any
+ * hour; without it the sample hours hold and the store is closed outside
+ * them, as the closed-store tests need.
  *
  * When it listens it prints the line `LISTENING <port>` on stdout.
  *
@@ -127,9 +132,10 @@ const path = require('path');
 const { Store } = require('./lib/store');
 const { Peer } = require('./lib/peer');
 const { Control } = require('./lib/control');
+const { openAroundTheClock } = require('./lib/hours');
 
 function parseArgs(argv) {
-  const opts = { port: 0, host: '127.0.0.1', demo: false, state: path.join(__dirname, 'sample_store.json'), orderLog: null };
+  const opts = { port: 0, host: '127.0.0.1', demo: false, state: path.join(__dirname, 'sample_store.json'), orderLog: null, openAroundTheClock: false };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const value = () => {
@@ -139,6 +145,7 @@ function parseArgs(argv) {
     if (a === '--port') opts.port = Number(value());
     else if (a === '--host') opts.host = value();
     else if (a === '--demo') opts.demo = true;
+    else if (a === '--open-around-the-clock') opts.openAroundTheClock = true;
     else if (a === '--state') opts.state = path.resolve(value());
     else if (a === '--order-log') opts.orderLog = path.resolve(value());
     else if (a === '--ping-interval') opts.pingInterval = Number(value());
@@ -164,7 +171,10 @@ async function main() {
     process.stderr.write(`server.js: ${err.message}\n`);
     process.exit(2);
   }
-  const loadSample = () => JSON.parse(fs.readFileSync(opts.state, 'utf8'));
+  const loadSample = () => {
+    const state = JSON.parse(fs.readFileSync(opts.state, 'utf8'));
+    return opts.openAroundTheClock ? openAroundTheClock(state) : state;
+  };
   const store = new Store(loadSample());
   const log = (text) => process.stderr.write(`[peer] ${text}\n`);
   const peer = new Peer({

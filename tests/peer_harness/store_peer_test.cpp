@@ -745,6 +745,46 @@ TEST(StorePeerHarness, MissingNodeIsAFailureThatNamesTheSetupScript) {
     EXPECT_NONFATAL_FAILURE(startPeerWithoutNodeOnPath(), "scripts/setup.sh");
 }
 
+// The demo runs the peer open around the clock; without the option the
+// sample hours hold, with their closed weekday, for the closed-store tests.
+TEST(StorePeerHours, AroundTheClockTheStoreIsOpenEveryDayAlsoAfterAReset) {
+    const Json allDay = Json::array({Json{{"open", "00:00"}, {"close", "24:00"}}});
+    const struct {
+        const char* name;
+        std::vector<QString> args;
+        bool aroundTheClock;
+    } cases[] = {{"sample hours", {}, false},
+                 {"around the clock", {QStringLiteral("--open-around-the-clock")}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StorePeer::Options options;
+        options.extraArgs = c.args;
+        StorePeer peer(options);
+        ASSERT_TRUE(peer.isRunning()) << peer.failure();
+        const Json hours = peer.state()["storeStatus"]["allWorkHours"];
+        EXPECT_EQ(hours["tuesday"] == Json::array(), !c.aroundTheClock) << "the sample's day off";
+        if (!c.aroundTheClock)
+            continue;
+        for (const char* day :
+             {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"})
+            EXPECT_EQ(hours[day], allDay) << day;
+        for (const Json& day : peer.state()["storeStatus"]["allOverrides"])
+            EXPECT_EQ(day["hours"], allDay) << day["date"];
+
+        RawSocketIoClient kiosk;
+        ASSERT_TRUE(kiosk.connectTo(peer.socketUrl()));
+        kiosk.emit("join_role", joinPayload("customer"));
+        const auto status = kiosk.waitForEvent("store_status");
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->args[0]["isOpen"], true);
+        EXPECT_FALSE(status->args[0].contains("nextOpening"));
+
+        peer.resetState();
+        EXPECT_EQ(peer.state()["storeStatus"]["allWorkHours"]["tuesday"], allDay)
+            << "a reset keeps the hours";
+    }
+}
+
 TEST(StorePeerHarness, StateRoundTripsAndResets) {
     StorePeer peer;
     ASSERT_TRUE(peer.isRunning()) << peer.failure();

@@ -91,4 +91,25 @@ function storeStatusPayload(status, now) {
   return out;
 }
 
-module.exports = { storeStatusPayload, derivedStatus };
+const WEEKDAYS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday', 'saturday', 'sunday'];
+const ALL_DAY = () => [{ open: '00:00', close: '24:00' }];
+
+/**
+ * The state with a store that is open around the clock: every weekday and
+ * every override day from 00:00 to 24:00 in its zone (override notes stay),
+ * so the demo can be tried at any hour from any zone. A status that pins
+ * "isOpen" or "nextOpening" has them dropped, since they are worked out.
+ */
+function openAroundTheClock(state) {
+  const status = state && state.storeStatus && typeof state.storeStatus === 'object' ? state.storeStatus : {};
+  const week = {};
+  for (const day of WEEKDAYS) week[day] = ALL_DAY();
+  const overrides = Array.isArray(status.allOverrides) ? status.allOverrides : [];
+  const open = { ...status, allWorkHours: week, allOverrides: overrides.map((o) => (o && typeof o === 'object' ? { ...o, hours: ALL_DAY() } : o)) };
+  delete open.isOpen;
+  delete open.nextOpening;
+  delete open.upcomingOverrides;
+  return { ...state, storeStatus: open };
+}
+
+module.exports = { storeStatusPayload, derivedStatus, openAroundTheClock };
