@@ -76,6 +76,9 @@ TEST_F(StoreInfoScreenTest, BeforeTheStoreStatusTheConfiguredHoursAndTokyo) {
     EXPECT_FALSE(visible("store_info_week"));
     EXPECT_FALSE(visible("store_info_upcoming"));
     EXPECT_TRUE(visible("store_info_version"));
+    QWidget* version = find("store_info_version");
+    EXPECT_EQ(screen->height() - version->geometry().bottom() - 1, 16)
+        << "the version line stands 16 px above the foot of the page";
     shoot("store_info_before_status_en");
 }
 

@@ -307,6 +307,7 @@ void StoreInfoScreen::buildPage() {
     auto* version = new VersionInfo(QColor(ui::Palette::grey), 12, this);
     version->setObjectName(QStringLiteral("store_info_version"));
     column->addWidget(version);
+    column->addSpacing(16);
 }
 
 void StoreInfoScreen::buildAdminBar() {

@@ -390,9 +390,11 @@ void CustomerScreen::refreshAppBar(const AppLocalizations& l10n, const DateTime&
         group = HistoryTableGroup{trimmed, s.getMasterTableId(trimmed),
                                   s.getLinkedChildTables(trimmed)};
     }
-    // A guest's badge counts what the guest's history lists.
+    // A guest's badge counts what the guest's history lists (a terminal
+    // without an id yet has placed nothing).
     const std::optional<QString> guestTerminal =
-        isStaffToolsRole(s.role()) ? std::nullopt : s.customerId();
+        isStaffToolsRole(s.role()) ? std::nullopt
+                                   : std::optional<QString>(s.customerId().value_or(QString()));
     m.historyCount = historyBadgeCount(s.orders(), group, state_.reservationTime.has_value(), now,
                                        guestTerminal);
     m.historyTooltip = l10n.recentOrders();
