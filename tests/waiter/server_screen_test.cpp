@@ -2,8 +2,8 @@
 // when embedded, the exit, the quick add and the options dialog, the cart's
 // rows, the buffet in the cart's prices, the guests stepper, the platform id
 // field across store events, served lines leaving, the surcharge and
-// discount dialog, what happens without a connection, and the state
-// listeners.
+// discount dialog, the language of each print choice, what happens without
+// a connection, and the state listeners.
 #include "server_screen_fixture.h"
 
 #include "platform/ui/app_bar.h"
@@ -14,6 +14,7 @@
 #include "widgets/custom_adjustment_dialog.h"
 #include "widgets/smart_print_helper.h"
 
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -387,6 +388,58 @@ TEST_F(ServerStationTest, FeeOrDiscountIsForTheLastOpenedTableAndTheCardsForItsS
     EXPECT_TRUE(dialog("custom_adjustment_dialog")) << "the inputs stay";
     EXPECT_EQ(socket->orders().size(), 2);
     EXPECT_EQ(socket->orders()[1].items.size(), 1);
+}
+
+TEST_F(ServerStationTest, EachPrintChoiceReachesThePrinterChoiceInItsOwnLanguage) {
+    // Two printer nodes online and no printer here: every print asks which
+    // node, and the sheet names the language the bill will be printed in.
+    const auto node = [](const char* id, const char* name) {
+        return Json{{"deviceId", id}, {"deviceName", name}, {"role", "cashier"},
+                    {"printerName", "热敏小票机"}, {"isConnected", true}};
+    };
+    feed("online_printers_updated", Json::array({node("dev_a", "收银台一号"),
+                                                 node("dev_b", "收银台二号")}));
+    setOrders({billOn("3", {line("a", "101", 980)})});
+    scope->locale().setLocale(AppLocale::zhHant());
+    start();
+    openTable("3");
+    const auto menuEntry = [&](const QString& startsWith) -> QAction* {
+        auto* button = find<QToolButton>("server_print_language");
+        if (!button || !button->menu())
+            return nullptr;
+        for (QAction* a : button->menu()->actions())
+            if (a->isEnabled() && a->text().startsWith(startsWith))
+                return a;
+        return nullptr;
+    };
+    const struct {
+        const char* choice; ///< a menu entry, or a button's name
+        const char* language;
+    } cases[] = {
+        {"🇨🇳", "🇨🇳 简体中文"},          // chosen: the screen's script does not win
+        {"🇭🇰", "🇭🇰 繁體中文"},
+        {"🇯🇵", "🇯🇵 日本語"},
+        {"🇺🇸", "🇺🇸 English"},
+        {"🇰🇷", "🇰🇷 한국어"},
+        {"server_print_ja", "🇯🇵 日本語"},
+        {"server_print_bill", "🇭🇰 繁體中文"}, // none chosen: the screen's language
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        const QString choice = QString::fromUtf8(c.choice);
+        if (choice.startsWith("server_")) {
+            click(choice);
+        } else {
+            QAction* entry = menuEntry(choice);
+            ASSERT_TRUE(entry);
+            entry->trigger();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return overlayOpen("printer_selection_sheet"); }, 5000));
+        EXPECT_TRUE(labelText("printer_sheet_subtitle").endsWith(QString::fromUtf8(c.language)))
+            << labelText("printer_sheet_subtitle").toStdString();
+        click("printer_sheet_close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlayOpen("printer_selection_sheet"); }, 5000));
+    }
 }
 
 TEST_F(ServerStationTest, WithoutAConnectionNothingIsSentAndNothingChanges) {
