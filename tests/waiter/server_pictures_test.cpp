@@ -3,11 +3,13 @@
 // 412 x 915 handheld: a dine-in table with its bill, served and unserved
 // lines, a fee and a cart with options; a paid takeaway order with a dish
 // still to serve; a takeaway slot being filled. Each picture is checked for
-// its size and blankness, and the panel for fitting the screen's width.
+// its size and blankness, the panel for fitting the screen's width, and
+// its buttons for showing their texts' ampersands.
 #include "server_screen_fixture.h"
 
 #include "services/locale_provider.h"
 
+#include <QAbstractButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -135,6 +137,16 @@ protected:
         auto* scroll = find<QScrollArea>("server_panel_scroll");
         ASSERT_TRUE(scroll && scroll->widget());
         EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << name.toStdString();
+        // A button shows every "&" of its text: none is taken for a
+        // shortcut mark ("Complete & Archive").
+        for (QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible())
+                continue;
+            QString shown = button->text();
+            shown.remove(QStringLiteral("&&"));
+            EXPECT_FALSE(shown.contains(QLatin1Char('&')))
+                << name.toStdString() << ": " << button->text().toStdString();
+        }
         // The rest of the panel, scrolled to its end.
         if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

@@ -289,7 +289,8 @@ TEST_F(ServerScreenPeerTest, NewOrdersGoOutWithEveryKeyInOrder) {
 
     // A paid takeaway order is archived.
     openTable("takeaway1");
-    EXPECT_EQ(find<QPushButton>("server_checkout_button")->text(), "Complete & Archive");
+    EXPECT_EQ(find<QPushButton>("server_checkout_button")->text(), "Complete && Archive")
+        << "shown as Complete & Archive";
     seq = peer.events().back().seq;
     click("server_checkout_button");
     const auto archived = peer.waitForEvent("update_order_status", kWait, "all", seq);

@@ -184,7 +184,7 @@ void ServerDetailsPanel::refreshHeader(const Order* bill) {
     transfer_->setVisible(bill && transferHandler_);
     if (bill) {
         const bool seat = isReservationOrder(*bill);
-        transfer_->setText(station_.t(seat ? Text::seatCustomer : Text::transferTable));
+        transfer_->setText(buttonLabel(station_.t(seat ? Text::seatCustomer : Text::transferTable)));
         transfer_->setIcon(
             ui::Icon::icon(seat ? ui::Icon::Seat : ui::Icon::SwapHoriz, QColor(P::blue)));
     }
@@ -346,8 +346,8 @@ void ServerDetailsPanel::refreshTakeaway(const Order* bill) {
     takeawayRead_->setVisible(bill);
     if (!bill) {
         setTextIfChanged(cutleryLabel_, station_.t(Text::needCutlery));
-        cutleryYes_->setText(station_.t(Text::cutleryYes));
-        cutleryNo_->setText(station_.t(Text::cutleryNo));
+        cutleryYes_->setText(buttonLabel(station_.t(Text::cutleryYes)));
+        cutleryNo_->setText(buttonLabel(station_.t(Text::cutleryNo)));
         const bool wants = station_.state().needCutlery;
         cutleryYes_->setChecked(wants);
         cutleryNo_->setChecked(!wants);
@@ -504,11 +504,11 @@ void ServerDetailsPanel::refreshCart(const Order* bill) {
     submit_->setEnabled(!sending);
     const QString count = QString::number(cart.size());
     if (sending)
-        submit_->setText(
-            station_.t(sending->unconfirmed ? Text::notConfirmedTag : Text::sendingOrder));
+        submit_->setText(buttonLabel(
+            station_.t(sending->unconfirmed ? Text::notConfirmedTag : Text::sendingOrder)));
     else
-        submit_->setText(
-            text(bill ? Text::appendToOrder : Text::placeOrderForTable, locale, "count", count));
+        submit_->setText(buttonLabel(
+            text(bill ? Text::appendToOrder : Text::placeOrderForTable, locale, "count", count)));
     sending_->setVisible(sending && sending->unconfirmed);
     setTextIfChanged(sending_, station_.t(Text::orderNotConfirmed));
 }

@@ -207,15 +207,16 @@ void ServerDetailsPanel::refreshOrderCard(const Order* bill) {
     const int served = servedCount(*bill);
     const int all = int(bill->items.size());
     servedToggle_->setVisible(!visible.isEmpty() && served > 0);
-    servedToggle_->setText(showServed ? station_.t(Text::hideServed)
-                                      : station_.t(Text::showServed) + QStringLiteral(" (") +
-                                            QString::number(served) + QLatin1Char('/') +
-                                            QString::number(all) + QLatin1Char(')'));
+    servedToggle_->setText(buttonLabel(showServed ? station_.t(Text::hideServed)
+                                                  : station_.t(Text::showServed) +
+                                                        QStringLiteral(" (") +
+                                                        QString::number(served) + QLatin1Char('/') +
+                                                        QString::number(all) + QLatin1Char(')')));
     linesBox_->setVisible(!visible.isEmpty());
     allServedBlock_->setVisible(visible.isEmpty());
     setTextIfChanged(allServedText_, station_.t(Text::allServed));
-    viewAll_->setText(station_.t(Text::viewAllItemsDetail) + QStringLiteral(" (") +
-                      QString::number(all) + QLatin1Char(')'));
+    viewAll_->setText(buttonLabel(station_.t(Text::viewAllItemsDetail) + QStringLiteral(" (") +
+                                  QString::number(all) + QLatin1Char(')')));
 
     QHash<QString, ServerLineRow*> kept;
     int position = 0;
@@ -273,8 +274,8 @@ void ServerDetailsPanel::refreshOrderCard(const Order* bill) {
     }
     lineRowById_ = kept;
 
-    printJa_->setText(l10n.quickPrintReceiptJa());
-    printBill_->setText(station_.t(Text::printBill));
+    printJa_->setText(buttonLabel(l10n.quickPrintReceiptJa()));
+    printBill_->setText(buttonLabel(station_.t(Text::printBill)));
     printLanguage_->setToolTip(station_.t(Text::printLanguage));
     QMenu* menu = printLanguage_->menu();
     if (menu->property("builtFor").toString() != locale.toString()) {
@@ -305,11 +306,11 @@ void ServerDetailsPanel::refreshOrderCard(const Order* bill) {
     }
 
     if (bill->isPaid) {
-        checkout_->setText(station_.t(Text::completePickupArchive));
+        checkout_->setText(buttonLabel(station_.t(Text::completePickupArchive)));
         checkout_->setIcon(ui::Icon::icon(ui::Icon::DoneAll, QColor(P::white)));
         ui::StyleRoles::setButton(checkout_, ui::ButtonVariant::Filled, ui::ButtonTone::Success);
     } else {
-        checkout_->setText(station_.t(Text::checkout));
+        checkout_->setText(buttonLabel(station_.t(Text::checkout)));
         checkout_->setIcon(ui::Icon::icon(ui::Icon::Check, QColor(P::white)));
         ui::StyleRoles::setButton(checkout_, ui::ButtonVariant::Filled, ui::ButtonTone::Primary);
     }

@@ -148,7 +148,7 @@ void ServerCartRow::set(const CartRowView& view) {
                                       QStringLiteral("/份)"));
 
     takeaway_->setVisible(view.takeawayToggle);
-    takeaway_->setText(view.takeawayText);
+    takeaway_->setText(buttonLabel(view.takeawayText));
     takeaway_->setChecked(view.group.first.isTakeaway);
     QPalette palette = takeaway_->palette();
     palette.setColor(QPalette::WindowText,

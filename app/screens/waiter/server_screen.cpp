@@ -19,6 +19,7 @@
 #include "screens/waiter/server_table_dashboard.h"
 #include "screens/waiter/server_table_dialogs.h"
 #include "screens/waiter/server_table_order_screen.h"
+#include "screens/waiter/server_widgets.h"
 #include "services/locale_provider.h"
 #include "services/order_outbox.h"
 #include "services/socket_service.h"
@@ -174,9 +175,9 @@ void ServerScreen::layoutAppBar() {
     }
     if (auto* exit = appBar_->findChild<QToolButton*>(QStringLiteral("server_exit_button")))
         exit->setToolTip(t(Text::exitRole));
-    feeButton_->setText(t(Text::feeOrDiscount));
+    feeButton_->setText(waiter::buttonLabel(t(Text::feeOrDiscount)));
     feeButton_->setToolTip(t(Text::feeOrDiscount));
-    soundButton_->setText(t(Text::soundTest));
+    soundButton_->setText(waiter::buttonLabel(t(Text::soundTest)));
     soundButton_->setToolTip(t(Text::soundTest));
     const auto& name = socket().operatorName();
     operatorName_->setText(name && !name->isEmpty() ? *name : QStringLiteral("Server Staff"));

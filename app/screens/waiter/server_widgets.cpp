@@ -215,6 +215,10 @@ void setTextColor(QWidget* label, const QColor& color) {
     label->setPalette(palette);
 }
 
+QString buttonLabel(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void setTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text)
         label->setText(text);

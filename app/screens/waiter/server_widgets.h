@@ -96,6 +96,10 @@ QLabel* makeLabel(QWidget* parent, int pixelSize, bool bold = false,
                   const QColor& color = QColor());
 /// Sets the text colour of a label (its palette; no style sheet).
 void setTextColor(QWidget* label, const QColor& color);
+/// `text` for a button's label: every "&" doubled, so "Complete & Archive"
+/// shows its ampersand instead of turning the next character into a
+/// shortcut mark.
+QString buttonLabel(QString text);
 /// Sets the label's text only when it differs (a label keeps its selection
 /// and layout otherwise).
 void setTextIfChanged(QLabel* label, const QString& text);
