@@ -1,10 +1,10 @@
 // Pictures of the waiter station for a person to look at, in English,
 // Japanese and Simplified Chinese, on a 1280 x 720 counter screen and a
-// 412 x 915 handheld: a dine-in table with its bill, served and unserved
-// lines, a fee and a cart with options; a paid takeaway order with a dish
-// still to serve; a takeaway slot being filled. Each picture is checked for
-// its size and blankness, the panel for fitting the screen's width, and
-// its buttons for showing their texts' ampersands.
+// 412 x 915 handheld: a dine-in table with its bill and transfer button,
+// served and unserved lines, a fee and a cart with options; a paid takeaway
+// order with a dish still to serve; a takeaway slot being filled. Each
+// picture is checked for its size and blankness, the panel for fitting the
+// screen's width, and its buttons for showing their texts' ampersands.
 #include "server_screen_fixture.h"
 
 #include "services/locale_provider.h"
@@ -91,6 +91,9 @@ protected:
                                                        {"reason", "Water"},
                                                        {"time", kNow.toUtc().toIso8601String()}}}));
         start();
+        // With a handler the header shows its transfer button too.
+        ASSERT_TRUE(panel());
+        panel()->setTransferHandler([](const Order&) {});
     }
 
     static MenuItem named(const QString& id, double price, const QString& en, const QString& ja,

@@ -101,11 +101,17 @@ void ServerDetailsPanel::refresh() {
 void ServerDetailsPanel::buildHeader() {
     header_ = new TintedCard(this);
     header_->setObjectName(QStringLiteral("server_panel_header"));
-    auto* layout = new QHBoxLayout(header_);
+    auto* layout = new QVBoxLayout(header_);
     layout->setContentsMargins(16, 14, 16, 14);
-    layout->setSpacing(12);
+    // The name and state on the left; the transfer button and the total at
+    // the right end, or under them where a handheld has no room beside them.
+    auto* arrangement = new NameTagLayout(12, 180);
+    arrangement->setTagAlignment(Qt::AlignRight);
+    layout->addLayout(arrangement);
 
-    auto* left = new QVBoxLayout;
+    auto* leftBlock = new QWidget(header_);
+    auto* left = new QVBoxLayout(leftBlock);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(4);
     // The platform's order id follows the table's name, or stands under it
     // where a handheld has no room beside it.
@@ -124,12 +130,16 @@ void ServerDetailsPanel::buildHeader() {
     linked_ = makeLabel(header_, 13, true, QColor(P::indigo));
     linked_->setObjectName(QStringLiteral("server_panel_linked"));
     left->addWidget(linked_);
-    layout->addLayout(left, 1);
+    arrangement->addWidget(leftBlock);
 
+    auto* rightBlock = new QWidget(header_);
+    auto* cluster = new QHBoxLayout(rightBlock);
+    cluster->setContentsMargins(0, 0, 0, 0);
+    cluster->setSpacing(12);
     transfer_ = ui::StyleRoles::makeButton(QString(), ui::ButtonVariant::Outlined,
-                                           ui::ButtonTone::Primary, header_);
+                                           ui::ButtonTone::Primary, rightBlock);
     transfer_->setObjectName(QStringLiteral("server_transfer_button"));
-    layout->addWidget(transfer_, 0, Qt::AlignVCenter);
+    cluster->addWidget(transfer_, 0, Qt::AlignVCenter);
     connect(transfer_, &QPushButton::clicked, this, [this] {
         if (transferHandler_ && bill_)
             transferHandler_(*bill_);
@@ -145,7 +155,8 @@ void ServerDetailsPanel::buildHeader() {
     items_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(total_);
     right->addWidget(items_);
-    layout->addLayout(right);
+    cluster->addLayout(right);
+    arrangement->addWidget(rightBlock);
 }
 
 void ServerDetailsPanel::refreshHeader(const Order* bill) {

@@ -131,6 +131,11 @@ QLayoutItem* NameTagLayout::takeAt(int index) {
     return item;
 }
 
+void NameTagLayout::setTagAlignment(Qt::Alignment alignment) {
+    tagRight_ = alignment.testFlag(Qt::AlignRight);
+    invalidate();
+}
+
 bool NameTagLayout::hasTag() const {
     return tag_ && !tag_->isEmpty();
 }
@@ -158,13 +163,25 @@ NameTagLayout::Placement NameTagLayout::place(const QRect& rect) const {
     }
     const QSize tag = tag_->sizeHint();
     if (tagBeside(width)) {
+        const int room = width - spacing_ - tag.width();
         const int nameWant = name_ ? name_->sizeHint().width() : 0;
-        const int nameWidth = std::min(nameWant, width - spacing_ - tag.width());
-        at.name = QRect(rect.topLeft(), QSize(nameWidth, nameHeight(nameWidth)));
-        at.tag = QRect(QPoint(rect.left() + nameWidth + spacing_, rect.top()), tag);
+        const int nameWidth = tagRight_ ? room : std::min(nameWant, room);
+        const int nameTall = nameHeight(nameWidth);
+        if (tagRight_) {
+            const int tall = std::max(nameTall, tag.height());
+            at.name = QRect(QPoint(rect.left(), rect.top() + (tall - nameTall) / 2),
+                            QSize(nameWidth, nameTall));
+            at.tag = QRect(QPoint(rect.right() + 1 - tag.width(),
+                                  rect.top() + (tall - tag.height()) / 2),
+                           tag);
+        } else {
+            at.name = QRect(rect.topLeft(), QSize(nameWidth, nameTall));
+            at.tag = QRect(QPoint(rect.left() + nameWidth + spacing_, rect.top()), tag);
+        }
     } else {
         at.name = QRect(rect.topLeft(), QSize(width, nameHeight(width)));
-        at.tag = QRect(QPoint(rect.left(), at.name.bottom() + 1 + spacing_ / 2), tag);
+        const int x = tagRight_ ? rect.right() + 1 - tag.width() : rect.left();
+        at.tag = QRect(QPoint(x, at.name.bottom() + 1 + spacing_ / 2), tag);
     }
     return at;
 }

@@ -52,11 +52,13 @@ private:
     bool italic_ = false;
 };
 
-/// Lays out a name (a label, word-wrapped or not) and a tag after it: the
-/// tag stands right after the name's text while the name keeps at least
-/// `nameRoom` pixels beside it (or its whole text, when shorter), else it
-/// goes under the name, so a long tag never makes the row wider than a
-/// handheld's screen. A hidden tag takes no room. Add the name first.
+/// Lays out a name (a label, word-wrapped or not, or a block of them) and a
+/// tag after it: the tag stands right after the name's text while the name
+/// keeps at least `nameRoom` pixels beside it (or its whole text, when
+/// shorter), else it goes under the name, so a long tag never makes the row
+/// wider than a handheld's screen. A hidden tag takes no room. Add the name
+/// first. Aligned right, the tag stands at the right end instead (centred
+/// beside the name, or under it), and the name takes the rest of the row.
 class NameTagLayout : public QLayout {
 public:
     explicit NameTagLayout(int spacing = 6, int nameRoom = 120);
@@ -75,6 +77,8 @@ public:
 
     /// Whether the tag stands beside the name at `width` (true without a tag).
     bool tagBeside(int width) const;
+    /// Qt::AlignLeft (after the name's text, at its top) or Qt::AlignRight.
+    void setTagAlignment(Qt::Alignment alignment);
 
 private:
     struct Placement {
@@ -89,6 +93,7 @@ private:
     QLayoutItem* tag_ = nullptr;
     int spacing_;
     int nameRoom_;
+    bool tagRight_ = false;
 };
 
 /// A label in the application's font at `pixelSize`, in `color`.
