@@ -91,9 +91,6 @@ protected:
                                                        {"reason", "Water"},
                                                        {"time", kNow.toUtc().toIso8601String()}}}));
         start();
-        // With a handler the header shows its transfer button too.
-        ASSERT_TRUE(panel());
-        panel()->setTransferHandler([](const Order&) {});
     }
 
     static MenuItem named(const QString& id, double price, const QString& en, const QString& ja,
@@ -131,18 +128,10 @@ protected:
             settle();
         }
     }
-    void shootTable(const QString& table, const QString& name) {
-        openTable(table);
-        showTab(1);
-        shoot(name);
-        // The panel is never wider than its screen: nothing is cut off at
-        // the right, whatever the language and the tags of the lines.
-        auto* scroll = find<QScrollArea>("server_panel_scroll");
-        ASSERT_TRUE(scroll && scroll->widget());
-        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << name.toStdString();
-        // A button shows every "&" of its text: none is taken for a
-        // shortcut mark ("Complete & Archive").
-        for (QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
+    /// A button shows every "&" of its text: none is taken for a shortcut
+    /// mark ("Complete & Archive", "View Bill & Serving").
+    void expectAmpersandsShown(const QString& name) {
+        for (QAbstractButton* button : screen->window()->findChildren<QAbstractButton*>()) {
             if (!button->isVisible())
                 continue;
             QString shown = button->text();
@@ -150,6 +139,19 @@ protected:
             EXPECT_FALSE(shown.contains(QLatin1Char('&')))
                 << name.toStdString() << ": " << button->text().toStdString();
         }
+    }
+    void shootTable(const QString& table, const QString& name) {
+        openTable(table);
+        showTab(0);
+        expectAmpersandsShown(name + " (menu)");
+        showTab(1);
+        shoot(name);
+        // The panel is never wider than its screen: nothing is cut off at
+        // the right, whatever the language and the tags of the lines.
+        auto* scroll = find<QScrollArea>("server_panel_scroll");
+        ASSERT_TRUE(scroll && scroll->widget());
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << name.toStdString();
+        expectAmpersandsShown(name);
         // The rest of the panel, scrolled to its end.
         if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

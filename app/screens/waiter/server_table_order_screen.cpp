@@ -555,7 +555,7 @@ void ServerTableOrderScreen::refreshBottomBar(const Order* order) {
         setTextIfChanged(bottomSummary_, station_.t(Text::occupied) + QStringLiteral(": ") +
                                              QString::number(order->items.size()) +
                                              QStringLiteral("品 • ") + money::yen(order->total));
-        viewBill_->setText(station_.t(Text::viewActiveBill));
+        viewBill_->setText(buttonLabel(station_.t(Text::viewActiveBill)));
         return;
     }
     const Order* bill = station_.billOf(tableId_);
