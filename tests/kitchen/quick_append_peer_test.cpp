@@ -32,7 +32,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.has_value(); }, kWaitMs));
         ASSERT_TRUE(*accepted);
         socket().joinRole(QStringLiteral("all_in_one"), QStringLiteral("66666666"));
+        const auto seq = lastSeq();
         screen = open(new QuickAppendScreen(*scope));
+        ASSERT_TRUE(peer.waitForEvent("fetch_dish_latest_order_times", kWait, "all", seq))
+            << "the screen asks for the latest order times once it is made";
         ASSERT_TRUE(QTest::qWaitFor([&] { return socket().menu().size() > 20; }, kWaitMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return socket().orders().size() >= 5; }, kWaitMs));
         settle();

@@ -145,6 +145,7 @@ TEST_F(QuickAppendScreenTest, SearchClearAndTheEmptyTexts) {
         EXPECT_EQ(shown("quick_append_search_clear") != nullptr, c.clearShown);
     }
     EXPECT_EQ(find<QLabel>("quick_append_empty_text")->text(), "未找到匹配「sushi」的商品或饮品");
+    shoot("quick_append_nothing_found");
     click("quick_append_search_clear");
     EXPECT_EQ(search->text(), "");
     EXPECT_EQ(screen->searchQuery(), "");
@@ -185,6 +186,7 @@ TEST_F(QuickAppendScreenTest, ASoldOutDishOpensNoSheet) {
     click(screen->grid()->tile("104"));
     EXPECT_EQ(screen->openSheet(), nullptr);
     EXPECT_EQ(snackText(), "「#104 Wagyu Steak」已售罄，无法追加");
+    shoot("quick_append_sold_out");
 }
 
 TEST_F(QuickAppendScreenTest, TheSheetsStepperPricesOptionsAndTargets) {
@@ -291,6 +293,37 @@ TEST_F(QuickAppendScreenTest, DeliveringToAFreeTakeawaySlotPlacesAServedOrder) {
     EXPECT_TRUE(made.items[0].isTakeaway);
     EXPECT_TRUE(made.items[0].finishedAt);
     EXPECT_EQ(snackText(), "已成功交付 1份「#301 Oolong Tea」至 外带 2");
+}
+
+TEST_F(QuickAppendScreenTest, TheFeeButtonAddsToTheChosenTableAndSaysSo) {
+    liveStore();
+    open();
+    click("quick_append_custom_adjustment_button");
+    ASSERT_TRUE(dialog("custom_adjustment_dialog"));
+    click("adjustment_table_5");
+    find<QLineEdit>("adjustment_name")->setText("开瓶费");
+    find<QLineEdit>("adjustment_amount")->setText("300");
+    settle();
+    click("adjustment_confirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog("custom_adjustment_dialog"); }, 5000));
+    settle();
+    EXPECT_EQ(snackText(), "已添加「开瓶费」(+¥300) 至 5 号桌");
+    const Order& five = socket->orders()[0];
+    ASSERT_EQ(five.items.size(), 4) << "the line joins table 5's open bill";
+    EXPECT_EQ(five.items.last().menuItem.price, 300);
+
+    click("quick_append_custom_adjustment_button");
+    ASSERT_TRUE(dialog("custom_adjustment_dialog"));
+    click("adjustment_table_8");
+    click("adjustment_discount");
+    find<QLineEdit>("adjustment_name")->setText("折扣");
+    find<QLineEdit>("adjustment_amount")->setText("100");
+    settle();
+    click("adjustment_confirm");
+    settle();
+    EXPECT_TRUE(dialog("custom_adjustment_dialog"))
+        << "a discount for a table without a bill is refused and the dialog stays";
+    EXPECT_EQ(socket->orders().size(), 2);
 }
 
 TEST_F(QuickAppendScreenTest, PicturesInThreeLanguagesAndTwoWidths) {

@@ -159,6 +159,27 @@ TEST_F(BottomSheetTest, TheSheetSitsAtTheBottomCentredAndCapped) {
     EXPECT_EQ(g.bottom(), 399);
 }
 
+TEST_F(BottomSheetTest, AShareOfTheHeightCapsTheSheetOverFullHeight) {
+    ModalOverlay::setAnimationsEnabled(true);
+    struct Case {
+        double fraction;
+        bool fullHeight;
+        int height;
+    } cases[] = {{0.85, false, 510}, {0.85, true, 510}, {0, true, 600}, {2.0, false, 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        Chooser tall(60);
+        BottomSheet::Options options;
+        options.maxHeightFraction = c.fraction;
+        options.fullHeight = c.fullHeight;
+        BottomSheet* sheet = BottomSheet::open(frame.get(), tall.content, {}, options);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isAnimating(); }, 2000));
+        EXPECT_EQ(sheet->surfaceFrame()->geometry().height(), c.height);
+        sheet->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(BottomSheetTest, ADialogOverASheetIsDismissedAlone) {
     Chooser chooser;
     ResultLog sheetLog;

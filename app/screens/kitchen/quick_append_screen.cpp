@@ -145,6 +145,9 @@ QuickAppendScreen::QuickAppendScreen(AppScope& scope, bool embedded, QWidget* pa
     connect(&scope_.locale(), &LocaleProvider::changed, refreshCall_, &CoalescedCall::request);
     connect(&socket, &SocketService::orderDeliveryStream, this, &QuickAppendScreen::onDelivery);
     refresh();
+    // Once, on the first turn of the event loop after the screen is made
+    // (its host may keep it in a hidden tab, so not on its first showing).
+    QTimer::singleShot(0, this, [this] { scope_.socket().fetchDishLatestOrderTimes(); });
 }
 
 QuickAppendScreen::~QuickAppendScreen() = default;
@@ -239,19 +242,6 @@ QWidget* QuickAppendScreen::buildSearchPanel() {
     chipLayout_ = new FlowLayout(chipArea_, 8);
     column->addWidget(chipArea_);
     return panel;
-}
-
-void QuickAppendScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (fetchedLatestTimes_)
-        return;
-    fetchedLatestTimes_ = true;
-    // After the first frame, once.
-    QPointer<QuickAppendScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->scope_.socket().fetchDishLatestOrderTimes();
-    });
 }
 
 void QuickAppendScreen::selectCategory(const QString& key) {

@@ -12,8 +12,10 @@
 // - It builds no page frame, app bar or service-call banner of its own,
 //   whatever `embedded` says: its host (the all-in-one workbench) supplies
 //   them.
-// - Once, after it is first shown, it asks the store for the latest order
-//   time of every dish (SocketService::fetchDishLatestOrderTimes).
+// - Once, on the event-loop turn after it is made, it asks the store for
+//   the latest order time of every dish
+//   (SocketService::fetchDishLatestOrderTimes; nothing is sent while the
+//   connection is down, and it does not ask again).
 // - A tap on a dish that is not sold out opens QuickAppendSheet; an open
 //   sheet follows the store's changes as the screen does.
 // - Orders it sends are followed by their delivery tickets: one the store
@@ -75,9 +77,6 @@ public:
     /// Runs a waiting refresh now (tests and the fixture's settle()).
     void refreshNow();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* buildHeader();
     QWidget* buildSearchPanel();
@@ -90,7 +89,6 @@ private:
     const bool embedded_;
     QString selectedCategory_ = QStringLiteral("recent");
     QString searchQuery_;
-    bool fetchedLatestTimes_ = false;
 
     QList<MenuItem> listed_;
     QList<quickappend::CategoryEntry> categories_;
