@@ -15,6 +15,7 @@
 #include "services/socket_service.h"
 #include "widgets/custom_adjustment_dialog.h"
 #include "widgets/custom_adjustment_rules.h"
+#include "widgets/elided_text.h"
 #include "widgets/flow_layout.h"
 #include "widgets/text_chip.h"
 
@@ -163,11 +164,10 @@ QWidget* QuickAppendScreen::buildHeader() {
     texts->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    title_ = new QLabel(band);
+    // Both texts elide themselves at whatever width the band leaves them.
+    title_ = new ElidedText(band);
     title_->setObjectName(QStringLiteral("quick_append_title"));
-    title_->setFont(ui::appFont(18, true));
-    title_->setMinimumWidth(40);
-    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     titleRow->addWidget(title_, 0);
     countBadge_ = new TextChip(band);
     countBadge_->setObjectName(QStringLiteral("quick_append_dish_count"));
@@ -175,11 +175,9 @@ QWidget* QuickAppendScreen::buildHeader() {
     titleRow->addWidget(countBadge_);
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
-    subtitle_ = new QLabel(band);
+    subtitle_ = new ElidedText(band);
     subtitle_->setObjectName(QStringLiteral("quick_append_subtitle"));
-    subtitle_->setFont(ui::appFont(12));
-    subtitle_->setMinimumWidth(40);
-    ui::StyleRoles::setTextColor(subtitle_, QColor(Palette::grey600));
+    subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     texts->addWidget(subtitle_);
     row->addLayout(texts, 1);
 
@@ -271,14 +269,8 @@ void QuickAppendScreen::refresh() {
     diningTables_ = quickappend::diningTableCount(socket.orders(), socket.tableLinks(), now);
 
     // The header.
-    const QFontMetrics titleMetrics(title_->font());
-    const int titleRoom = std::max(40, width() / 3);
-    title_->setText(
-        titleMetrics.elidedText(l10n.recentOrderedItems(), Qt::ElideRight, titleRoom));
-    title_->setToolTip(l10n.recentOrderedItems());
-    subtitle_->setText(QFontMetrics(subtitle_->font())
-                           .elidedText(l10n.quickAppendSubtitle(), Qt::ElideRight,
-                                       std::max(80, width() / 2)));
+    title_->set(l10n.recentOrderedItems(), ui::appFont(18, true), QColor(Palette::grey900), 1);
+    subtitle_->set(l10n.quickAppendSubtitle(), ui::appFont(12), QColor(Palette::grey600), 1);
     TextChip::Style badge;
     badge.background = QColor(Palette::orange50);
     badge.foreground = QColor(Palette::deepOrange700);

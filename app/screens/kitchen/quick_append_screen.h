@@ -44,6 +44,7 @@ class QToolButton;
 namespace talvorin {
 
 class AppScope;
+class ElidedText;
 class SocketService;
 class TextChip;
 class FlowLayout;
@@ -98,8 +99,8 @@ private:
     QHash<QString, QString> sentTickets_;
 
     CoalescedCall* refreshCall_ = nullptr;
-    QLabel* title_ = nullptr;
-    QLabel* subtitle_ = nullptr;
+    ElidedText* title_ = nullptr;
+    ElidedText* subtitle_ = nullptr;
     TextChip* countBadge_ = nullptr;
     QToolButton* adjustment_ = nullptr;
     TextChip* diningChip_ = nullptr;
