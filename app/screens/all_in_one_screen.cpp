@@ -303,16 +303,13 @@ void AllInOneScreen::refresh() {
     printer_->setIcon(ui::Icon::icon(ui::Icon::Print, printerOn ? QColor(P::lightGreen)
                                                                 : ui::translucent(P::white, 150)));
     printer_->setToolTip(l10n.printer());
-    const bool on = socket().isAudioEnabled();
-    const bool available = socket().isAudioAvailable();
-    const QString unavailable = kitchen::soundUnavailableText(scope_.locale().locale());
-    testSound_->setVisible(on);
-    testSound_->setToolTip(available ? l10n.testSound() : unavailable);
-    soundSwitch_->setIcon(ui::Icon::icon(on && available ? ui::Icon::VolumeUp : ui::Icon::VolumeOff,
-                                         QColor(P::white)));
-    soundSwitch_->setToolTip(!available ? unavailable
-                             : on       ? l10n.disableSound()
-                                        : l10n.enableSound());
+    const kitchen::SoundControls sound = kitchen::soundControls(
+        socket().isAudioEnabled(), socket().isAudioAvailable(), l10n, scope_.locale().locale());
+    testSound_->setVisible(sound.testVisible);
+    testSound_->setToolTip(sound.testToolTip);
+    soundSwitch_->setIcon(ui::Icon::icon(
+        sound.switchShowsOn ? ui::Icon::VolumeUp : ui::Icon::VolumeOff, QColor(P::white)));
+    soundSwitch_->setToolTip(sound.switchToolTip);
     pdf_->setToolTip(l10n.exportMenuPdf());
     language_->setToolTip(l10n.language());
     Q_EMIT refreshed();

@@ -444,5 +444,29 @@ TEST(KitchenTextsTest, PartyOptionsNoteAndBatchTitle) {
     EXPECT_EQ(batchBarTitle(AppLocale::ja()), "一括調理");
 }
 
+TEST(StationSoundControlsTest, TheTestButtonFollowsTheSwitchAndAMuteTerminalSaysWhy) {
+    const AppLocalizations& en = AppLocalizations::of(AppLocale::en());
+    const AppLocale ja = AppLocale::ja();
+    const QString mute = kitchen::soundUnavailableText(ja);
+    struct Case {
+        bool enabled, available;
+        kitchen::SoundControls expected;
+    };
+    const Case cases[] = {
+        {true, true, {true, true, "Test Sound", "Disable Sound"}},
+        {false, true, {false, false, "Test Sound", "Enable Sound"}},
+        {true, false, {true, false, mute, mute}},
+        {false, false, {false, false, mute, mute}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << ", available " << c.available);
+        const kitchen::SoundControls got = kitchen::soundControls(c.enabled, c.available, en, ja);
+        EXPECT_EQ(got.testVisible, c.expected.testVisible);
+        EXPECT_EQ(got.switchShowsOn, c.expected.switchShowsOn);
+        EXPECT_EQ(got.testToolTip, c.expected.testToolTip);
+        EXPECT_EQ(got.switchToolTip, c.expected.switchToolTip);
+    }
+}
+
 } // namespace
 } // namespace talvorin

@@ -215,6 +215,16 @@ TEST_F(AllInOneScreenTest, TheLanguageMenuSwitchesTheWholeWorkbench) {
     EXPECT_EQ(scope->locale().locale(), AppLocale::zhHant());
 }
 
+TEST_F(AllInOneScreenTest, TheExportButtonOpensTheMenuExportOverTheWorkbench) {
+    open();
+    auto* pdf = find<QToolButton>("all_in_one_pdf_button");
+    EXPECT_EQ(pdf->toolTip(), "Download A4 Menu (PDF)");
+    const int before = int(ui::ModalOverlay::openOverlays(frame.get()).size());
+    click(pdf);
+    EXPECT_EQ(int(ui::ModalOverlay::openOverlays(frame.get()).size()), before + 1)
+        << "the export dialog opens";
+}
+
 TEST_F(AllInOneScreenTest, ThePrinterButtonOpensTheWorkbenchsPrinterDialog) {
     open();
     auto* printer = find<QToolButton>("all_in_one_printer_button");

@@ -452,4 +452,15 @@ QString soundUnavailableText(const AppLocale& locale) {
     return QStringLiteral("Sound is unavailable on this terminal");
 }
 
+SoundControls soundControls(bool enabled, bool available, const AppLocalizations& l10n,
+                            const AppLocale& locale) {
+    SoundControls c;
+    c.testVisible = enabled;
+    c.switchShowsOn = enabled && available;
+    const QString unavailable = soundUnavailableText(locale);
+    c.testToolTip = available ? l10n.testSound() : unavailable;
+    c.switchToolTip = !available ? unavailable : enabled ? l10n.disableSound() : l10n.enableSound();
+    return c;
+}
+
 } // namespace talvorin::kitchen

@@ -177,6 +177,20 @@ QString commandFailedText();
 /// play sound, in the UI language.
 QString soundUnavailableText(const AppLocale& locale);
 
+/// How a station bar's sound controls look (the kitchen display's and the
+/// workbench's): the test button shows while sound is switched on; the
+/// switch shows sound on only while it is on and the terminal can play it;
+/// on a terminal that cannot, both say why.
+struct SoundControls {
+    bool testVisible = false;
+    bool switchShowsOn = false;
+    QString testToolTip;
+    QString switchToolTip;
+    bool operator==(const SoundControls&) const = default;
+};
+SoundControls soundControls(bool enabled, bool available, const AppLocalizations& l10n,
+                            const AppLocale& locale);
+
 } // namespace kitchen
 
 } // namespace talvorin

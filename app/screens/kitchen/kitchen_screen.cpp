@@ -183,16 +183,13 @@ void KitchenScreen::refreshAppBar() {
     appBar_->setTitle(title);
     // A terminal that cannot play sound shows its sound as off, and both
     // controls say why (on hover, and when tapped).
-    const bool on = socket().isAudioEnabled();
-    const bool available = socket().isAudioAvailable();
-    const QString unavailable = kitchen::soundUnavailableText(scope_.locale().locale());
-    testSound_->setVisible(on);
-    testSound_->setToolTip(available ? l10n.testSound() : unavailable);
-    soundSwitch_->setIcon(ui::Icon::icon(on && available ? ui::Icon::VolumeUp : ui::Icon::VolumeOff,
-                                         QColor(Palette::white)));
-    soundSwitch_->setToolTip(!available ? unavailable
-                             : on       ? l10n.disableSound()
-                                        : l10n.enableSound());
+    const kitchen::SoundControls sound = kitchen::soundControls(
+        socket().isAudioEnabled(), socket().isAudioAvailable(), l10n, scope_.locale().locale());
+    testSound_->setVisible(sound.testVisible);
+    testSound_->setToolTip(sound.testToolTip);
+    soundSwitch_->setIcon(ui::Icon::icon(
+        sound.switchShowsOn ? ui::Icon::VolumeUp : ui::Icon::VolumeOff, QColor(Palette::white)));
+    soundSwitch_->setToolTip(sound.switchToolTip);
     const bool autoPrint = scope_.printing().autoPrintKitchen();
     printer_->setIcon(autoPrint ? ui::Icon::icon(ui::Icon::Print, QColor(Palette::lightGreen))
                                 : ui::Icon::icon(ui::Icon::PrintOff, QColor(Palette::white)));
