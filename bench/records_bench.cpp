@@ -2,6 +2,7 @@
 // lines, as the "menu_updated" and "initial_orders" events carry them.
 // Figures only; nothing here passes or fails.
 #include "models/menu_item.h"
+#include "models/menu_item_reader.h"
 #include "models/order.h"
 
 #include <benchmark/benchmark.h>
@@ -149,6 +150,24 @@ void BM_Menu1000_ReadOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_Menu1000_ReadOnly)->Unit(benchmark::kMillisecond);
+
+// The same menu again, as a "menu_updated" repeats the dishes that did not
+// change: read through the reader that shares the records of the last read.
+void BM_Menu1000_ReadAgainShared(benchmark::State& state) {
+    const Json menu = Json::parse(menuText());
+    MenuItemReader reader;
+    for (const Json& j : menu)
+        (void)reader.read(j);
+    for (auto _ : state) {
+        QList<MenuItem> items;
+        items.reserve(static_cast<qsizetype>(menu.size()));
+        for (const Json& j : menu)
+            items.append(*reader.read(j));
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Menu1000_ReadAgainShared)->Unit(benchmark::kMillisecond);
 
 void BM_Menu1000_WriteAndDump(benchmark::State& state) {
     const QList<MenuItem> items = readMenu(Json::parse(menuText()));

@@ -2,87 +2,11 @@
 
 #include "models/json_read.h"
 #include "models/line_time.h"
-
-#include <bit>
-#include <cstdint>
-#include <string>
-#include <unordered_map>
+#include "models/menu_item_reader.h"
 
 namespace talvorin {
 
 using namespace jsonread;
-
-namespace {
-
-// Exact sameness of two JSON values: the same kinds (1 and 1.0 differ, as
-// the readers tell them apart), texts, numbers bit for bit, and keys in the
-// same order. Values nested deeper than any menu item are never the same.
-bool sameJson(const Json& a, const Json& b, int depth = 0) {
-    if (a.type() != b.type())
-        return false;
-    switch (a.type()) {
-    case Json::value_t::object: {
-        if (depth >= 16 || a.size() != b.size())
-            return false;
-        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-            if (ia.key() != ib.key() || !sameJson(*ia, *ib, depth + 1))
-                return false;
-        }
-        return true;
-    }
-    case Json::value_t::array: {
-        if (depth >= 16 || a.size() != b.size())
-            return false;
-        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-            if (!sameJson(*ia, *ib, depth + 1))
-                return false;
-        }
-        return true;
-    }
-    case Json::value_t::number_float:
-        return std::bit_cast<std::uint64_t>(a.get<double>()) ==
-               std::bit_cast<std::uint64_t>(b.get<double>());
-    default:
-        return a == b;
-    }
-}
-
-// The lines of one dish mostly carry the same "menuItem" map (the menu entry
-// as it stood when ordered). The last map read for each dish id is kept with
-// its record; a line with the same map shares that record (its texts and
-// lists) instead of reading and allocating it again. Local dates depend on
-// the device's zone, so a change of zone makes every kept record stale.
-class LineMenuItems {
-public:
-    ReadResult<MenuItem> read(const Json& map) {
-        const Json* id = member(map, "id");
-        if (!id || !id->is_string())
-            return MenuItem::fromJson(map);
-        const std::string& key = id->get_ref<const std::string&>();
-        const std::uint64_t zone = deviceZoneChanges();
-        if (auto it = kept_.find(key);
-            it != kept_.end() && it->second.zone == zone && sameJson(it->second.json, map))
-            return ReadResult<MenuItem>::success(it->second.item);
-        auto read = MenuItem::fromJson(map);
-        if (!read.ok())
-            return read;
-        if (kept_.size() >= kMostDishes && !kept_.contains(key))
-            kept_.clear();
-        kept_.insert_or_assign(key, Kept{map, read.value(), zone});
-        return read;
-    }
-
-private:
-    static constexpr std::size_t kMostDishes = 1024;
-    struct Kept {
-        Json json;
-        MenuItem item;
-        std::uint64_t zone = 0;
-    };
-    std::unordered_map<std::string, Kept> kept_;
-};
-
-} // namespace
 
 ReadResult<OrderItem> OrderItem::fromJson(const Json& json) {
     static const Json emptyMap = Json::object();
@@ -95,7 +19,9 @@ ReadResult<OrderItem> OrderItem::fromJson(const Json& json) {
         hasValue(takeaway) ? truthOf(takeaway) : truthOf(member(menuMap, "isTakeaway"));
     line.isDeducted = truthOf(member(json, "isDeducted"));
 
-    thread_local LineMenuItems lineMenuItems;
+    // The lines of one dish mostly carry the same map (the menu entry as it
+    // stood when ordered): they share one record.
+    thread_local MenuItemReader lineMenuItems;
     auto menu = lineMenuItems.read(menuMap);
     if (!menu.ok())
         return ReadResult<OrderItem>::failure(QStringLiteral("menuItem.") + menu.error());

@@ -3,6 +3,7 @@
 
 #include "models/id_order.h"
 #include "models/json_read.h"
+#include "models/menu_item_reader.h"
 
 #include <algorithm>
 
@@ -27,11 +28,14 @@ SocketService::EventResult SocketService::onMenuData(const Json& payload) {
     items.reserve(static_cast<qsizetype>(payload.size()));
     QHash<QString, std::pair<QString, QString>> relativeImageUrls;
     std::size_t index = 0;
+    // A new menu mostly repeats the dishes of the one before: those are not
+    // read again but share the records already held.
+    thread_local MenuItemReader reader;
     for (const Json& element : payload) {
         // One unreadable dish leaves the rest of the menu in place.
         auto item =
             element.is_object()
-                ? MenuItem::fromJson(element)
+                ? reader.read(element)
                 : ReadResult<MenuItem>::failure(QStringLiteral("not an object (found ") +
                                                 jsonread::kindOf(element) + QStringLiteral(")"));
         if (!item.ok()) {

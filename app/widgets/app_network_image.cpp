@@ -145,15 +145,15 @@ void AppNetworkImage::paintEvent(QPaintEvent*) {
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Cover: scale to fill the view, crop what overflows, centred.
-    const QSizeF source = pixmap_.size();
-    const QSizeF view = size();
+    p.drawPixmap(QRectF(rect()), pixmap_, coverSource(pixmap_.size(), size()));
+}
+
+QRectF AppNetworkImage::coverSource(const QSizeF& source, const QSizeF& view) {
     const double scale = std::max(view.width() / source.width(), view.height() / source.height());
     const QSizeF visible(view.width() / scale, view.height() / scale);
-    const QRectF from(QPointF((source.width() - visible.width()) / 2,
-                              (source.height() - visible.height()) / 2),
-                      visible);
-    p.drawPixmap(QRectF(QPointF(0, 0), view), pixmap_, from);
+    return QRectF(QPointF((source.width() - visible.width()) / 2,
+                          (source.height() - visible.height()) / 2),
+                  visible);
 }
 
 } // namespace talvorin

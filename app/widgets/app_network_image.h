@@ -45,6 +45,9 @@ public:
     /// The store's default dish picture for a picture address: the part
     /// before its first "/menu/", followed by "/menu/default.webp".
     static QString defaultFallbackFor(const QString& imageUrl);
+    /// The part of a picture of size `source` that shows when it covers a
+    /// view of size `view`: scaled to fill the view, centred, overflow cropped.
+    static QRectF coverSource(const QSizeF& source, const QSizeF& view);
 
     QSize sizeHint() const override;
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QRgb>
 #include <QWidget>
+
+class QPainter;
+class QRectF;
 
 namespace talvorin {
 
@@ -12,6 +16,13 @@ namespace talvorin {
 class DishPicturePlaceholder : public QWidget {
 public:
     DishPicturePlaceholder(bool drink, bool loading, QWidget* parent = nullptr);
+
+    /// Paints the look into `box`; `grey` gives it in grey (greyOf), as a
+    /// sold-out dish shows it.
+    static void paint(QPainter& p, const QRectF& box, bool drink, bool loading, bool grey = false);
+    /// The grey of a colour (luminance weights 0.2126, 0.7152, 0.0722), its
+    /// alpha kept: the pictures of sold-out dishes are shown in grey.
+    static QRgb greyOf(QRgb color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,6 +20,10 @@ protected:
                               CustomerScreenState::categoryTabs().at(i % 3)));
         return items;
     }
+    /// `later` stands after `earlier` in the grid (rows first).
+    static bool comesAfter(const QWidget* later, const QWidget* earlier) {
+        return std::pair(later->y(), later->x()) > std::pair(earlier->y(), earlier->x());
+    }
     /// Every card's apply count, by dish id.
     QHash<QString, int> applyCounts() const {
         QHash<QString, int> counts;
@@ -78,6 +82,49 @@ TEST_F(CustomerRefresh, AChangedDishTouchesItsCardAloneAndKeepsTabAndScroll) {
     setMenu(menu);
     EXPECT_EQ(card("104"), nullptr);
     EXPECT_EQ(screen->page("Desserts")->dishIds().size(), 29);
+}
+
+// A dish added at the end of a page places its own card alone, on the page
+// in view and on a page of another tab; a dish added at the front moves
+// every card of its page and no other page's.
+TEST_F(CustomerRefresh, ANewDishPlacesOnlyTheCardsWhosePlaceChanged) {
+    bindTable("3");
+    start();
+    QList<MenuItem> menu = bigMenu(60);
+    setMenu(menu);
+    MenuPage* dishes = screen->page("Dishes");
+    MenuPage* desserts = screen->page("Desserts");
+    ASSERT_TRUE(dishes->isVisible());
+    ASSERT_FALSE(desserts->isVisible());
+    int dishesPlaced = dishes->cardPlacements();
+    int dessertsPlaced = desserts->cardPlacements();
+
+    menu.append(dish("300", 900, "Dishes"));
+    menu.append(dish("301", 900, "Desserts"));
+    setMenu(menu);
+    EXPECT_EQ(dishes->cardPlacements(), dishesPlaced + 1) << "only the new card was placed";
+    EXPECT_EQ(desserts->cardPlacements(), dessertsPlaced + 1);
+    ASSERT_NE(card("300"), nullptr);
+    EXPECT_TRUE(card("300")->isVisible());
+    EXPECT_TRUE(comesAfter(card("300"), card("157"))) << "the new card comes after the others";
+    EXPECT_EQ(card("300")->size(), card("157")->size());
+
+    dishesPlaced = dishes->cardPlacements();
+    dessertsPlaced = desserts->cardPlacements();
+    menu.prepend(dish("302", 900, "Dishes"));
+    setMenu(menu);
+    EXPECT_EQ(dishes->cardPlacements(), dishesPlaced + 22) << "every card moved one place on";
+    EXPECT_EQ(desserts->cardPlacements(), dessertsPlaced) << "another page left alone";
+    EXPECT_TRUE(comesAfter(card("100"), card("302")));
+
+    screen->tabBar()->setCurrentIndex(1);
+    settle();
+    ASSERT_TRUE(desserts->isVisible());
+    ASSERT_NE(card("301"), nullptr);
+    EXPECT_TRUE(card("301")->isVisible());
+    EXPECT_TRUE(comesAfter(card("301"), card("158")));
+    EXPECT_EQ(card("301")->size(), card("158")->size());
+    EXPECT_GT(desserts->widget()->height(), card("301")->geometry().bottom());
 }
 
 TEST_F(CustomerRefresh, ACardChangesWhenItsTimeComesAtTheNextNotification) {

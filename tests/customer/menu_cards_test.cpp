@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 
 namespace talvorin {
 namespace {
@@ -96,6 +97,51 @@ TEST_F(MenuCards, ASoldOutCardTakesNoTapAndShowsItsUntilTimeInStoreTime) {
     EXPECT_FALSE(find<QAbstractButton>("add_to_cart_button_104")->isEnabled());
     EXPECT_EQ(card("104")->model().soldOutUntilLine, "Sold out until 3/6 14:05");
     shoot("card_sold_out");
+}
+
+// The picture of a sold-out dish is shown in grey under its veil, and in
+// its colours again once the dish is back on sale: a loaded picture, and the
+// box of a drink without one.
+TEST(MenuCardSoldOutPicture, TurnsGreyAndBackAgain) {
+    // A picture already in the shared cache shows at once.
+    QPixmap red(480, 300);
+    red.fill(QColor(220, 40, 30));
+    QPixmapCache::insert(QStringLiteral("http://127.0.0.1:1/red.png|480|300"), red);
+    struct Case {
+        const char* what;
+        const char* imageUrl;
+        bool drink;
+    } cases[] = {{"a loaded picture", "http://127.0.0.1:1/red.png", false},
+                 {"a drink without a picture", "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuCardModel model;
+        model.id = QStringLiteral("101");
+        model.name = QStringLiteral("#101 Gyoza");
+        model.idTag = QStringLiteral("#101");
+        model.priceText = QStringLiteral("¥500");
+        model.imageUrl = QString::fromLatin1(c.imageUrl);
+        model.drink = c.drink;
+        model.soldOutLabel = QStringLiteral("SOLD OUT");
+        MenuItemCard card(QStringLiteral("101"));
+        card.setMetrics(200, 135);
+        card.resize(400, 135);
+        // Inside the picture, clear of the badges, the tag and the icon.
+        auto pictureAt = [&card, &model](bool soldOut) {
+            MenuCardModel m = model;
+            m.soldOut = soldOut;
+            card.apply(m);
+            return card.grab().toImage().pixelColor(30, 110);
+        };
+        const QColor onSale = pictureAt(false);
+        const QColor soldOut = pictureAt(true);
+        const QColor again = pictureAt(false);
+        EXPECT_GT(onSale.hsvSaturation(), 20) << onSale.name().toStdString();
+        EXPECT_LE(soldOut.hsvSaturation(), 3) << soldOut.name().toStdString() << " is not grey";
+        EXPECT_LT(soldOut.value(), onSale.value()) << "no veil over the picture";
+        EXPECT_GT(soldOut.value(), 40) << "the grey picture is missing under the veil";
+        EXPECT_EQ(again, onSale) << "the colours did not come back";
+    }
 }
 
 TEST_F(MenuCards, BadgesAndPricesOnTheCards) {

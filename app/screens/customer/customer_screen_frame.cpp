@@ -17,6 +17,7 @@
 #include "screens/customer/customer_drawer.h"
 #include "screens/customer/customer_screen_texts.h"
 #include "screens/customer/menu_item_card_model.h"
+#include "screens/customer/menu_item_card.h"
 #include "screens/customer/menu_page.h"
 #include "screens/customer/reservation_widgets.h"
 #include "services/locale_provider.h"
@@ -477,14 +478,31 @@ void CustomerScreen::refreshPages(const AppLocalizations& l10n, const BuffetCont
     context.storeZone = key.zone;
     context.buffet = buffet;
     context.editing = key.editing;
+    // Every input of a card but its dish and its cart count is as at the
+    // last build: a dish that is the same as then (at the same place in the
+    // menu) with the same count keeps the model its card shows.
+    const bool sameCardInputs = pagesKey_.built && timeStands && key.locale == pagesKey_.locale &&
+                                key.zone == pagesKey_.zone && key.buffet == pagesKey_.buffet &&
+                                key.editing == pagesKey_.editing &&
+                                key.reservationTime == pagesKey_.reservationTime;
+    const QList<MenuItem>& before = std::as_const(pagesKey_.menu);
     QHash<QString, QList<MenuCardModel>> byCategory;
     // Read through a const reference: a non-const walk would detach the
     // held copy and lose the menu's identity.
-    for (const MenuItem& item : std::as_const(key.menu)) {
+    const QList<MenuItem>& menu = std::as_const(key.menu);
+    for (qsizetype i = 0; i < menu.size(); ++i) {
+        const MenuItem& item = menu[i];
         if (!CustomerScreenState::categoryTabs().contains(item.category))
             continue;
-        byCategory[item.category].append(
-            buildMenuCardModel(item, key.counts.value(item.id), context));
+        const int count = key.counts.value(item.id);
+        const MenuCardModel* kept = nullptr;
+        if (sameCardInputs && i < before.size() && before[i] == item &&
+            pagesKey_.counts.value(item.id) == count) {
+            if (MenuPage* shown = page(item.category))
+                if (MenuItemCard* card = shown->card(item.id))
+                    kept = &card->model();
+        }
+        byCategory[item.category].append(kept ? *kept : buildMenuCardModel(item, count, context));
     }
     for (MenuPage* page : pageList_) {
         page->setCards(byCategory.value(page->category()), context.editing);

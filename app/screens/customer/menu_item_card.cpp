@@ -9,7 +9,6 @@
 #include "widgets/filled_button.h"
 #include "widgets/text_chip.h"
 
-#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,41 +23,23 @@ namespace Palette = ui::Palette;
 
 namespace {
 
-/// Draws its source in grey (luminance weights 0.2126, 0.7152, 0.0722) at
-/// 60 % opacity: the picture of a sold-out dish.
-class SoldOutPictureEffect : public QGraphicsEffect {
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-
-protected:
-    void draw(QPainter* painter) override {
-        QPoint offset;
-        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset);
-        if (source.isNull())
-            return;
-        QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb c = row[x];
-                const int l =
-                    qBound(0, qRound(0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c)),
-                           qAlpha(c));
-                row[x] = qRgba(l, l, l, qAlpha(c));
-            }
-        }
-        painter->save();
-        painter->setWorldTransform(QTransform());
-        painter->setOpacity(0.6);
-        painter->drawImage(offset, image);
-        painter->restore();
+QImage greyImage(const QPixmap& pixmap) {
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = DishPicturePlaceholder::greyOf(row[x]);
     }
-};
+    return image;
+}
 
 } // namespace
 
-/// Over the picture: the sold-out veil, the in-cart count, the badges and
-/// the description strip. Takes no input.
+/// Over the picture: for a sold-out dish the picture again in grey at 60 %
+/// opacity under a dark veil, then the in-cart count, the badges and the
+/// description strip. Paints the grey picture itself (kept while the picture
+/// stays the same), so the picture view below is never rendered twice. Takes
+/// no input.
 class MenuCardPictureOverlay : public QWidget {
 public:
     explicit MenuCardPictureOverlay(QWidget* parent)
@@ -69,12 +50,38 @@ public:
         model_ = m;
         update();
     }
+    /// The picture view below (its picture, or its loading or error box, is
+    /// what turns grey).
+    void setImage(AppNetworkImage* image) { image_ = image; }
 
 protected:
+    void paintGreyPicture(QPainter& p, const QRectF& r) {
+        // The card's own white, so that nothing of the colour picture shows.
+        p.fillRect(r, QColor(Palette::white));
+        p.save();
+        p.setOpacity(0.6);
+        if (image_ && image_->state() == AppNetworkImage::State::Shown &&
+            !image_->pixmap().isNull()) {
+            const QPixmap& picture = image_->pixmap();
+            if (greyKey_ != picture.cacheKey() || grey_.isNull()) {
+                grey_ = greyImage(picture);
+                greyKey_ = picture.cacheKey();
+            }
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(r, grey_, AppNetworkImage::coverSource(grey_.size(), r.size()));
+        } else {
+            const bool loading = image_ && image_->state() == AppNetworkImage::State::Loading;
+            DishPicturePlaceholder::paint(p, r, model_.drink, loading, true);
+        }
+        p.restore();
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = rect();
+        if (model_.soldOut)
+            paintGreyPicture(p, r);
         if (!model_.description.isEmpty()) {
             const double stripHeight = std::min(44.0, r.height() / 2);
             const QRectF strip(r.left(), r.bottom() - stripHeight, r.width(), stripHeight);
@@ -168,10 +175,13 @@ protected:
 
 private:
     MenuCardModel model_;
+    QPointer<AppNetworkImage> image_;
+    QImage grey_;
+    qint64 greyKey_ = 0;
 };
 
-/// The picture area: the network picture (greyed when sold out) under the
-/// overlay, clipped to the card's left corners.
+/// The picture area: the network picture under the overlay (which greys it
+/// when sold out), clipped to the card's left corners.
 class MenuCardPicture : public QWidget {
 public:
     explicit MenuCardPicture(QWidget* parent)
@@ -202,12 +212,12 @@ public:
             image_->setAttribute(Qt::WA_TransparentForMouseEvents);
             image_->setGeometry(rect());
             image_->show();
+            overlay_->setImage(image_);
             overlay_->raise();
-            greyed_ = false;
-        }
-        if (m.soldOut != greyed_) {
-            greyed_ = m.soldOut;
-            image_->setGraphicsEffect(greyed_ ? new SoldOutPictureEffect(image_) : nullptr);
+            // A grey picture follows the picture as it loads.
+            connect(image_, &AppNetworkImage::settled, overlay_, [overlay = overlay_] {
+                overlay->update();
+            });
         }
         overlay_->set(m);
     }
@@ -236,7 +246,6 @@ private:
     QString url_;
     QString fallback_;
     bool drink_ = false;
-    bool greyed_ = false;
 };
 
 /// The id tag and, for a drink, the drinks tag.

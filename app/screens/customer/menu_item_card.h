@@ -36,6 +36,8 @@ public:
     void setMetrics(int pictureWidth, int height);
     /// The picture's width as laid out.
     int pictureWidth() const;
+    /// The picture width the grid last asked for (setMetrics).
+    int gridPictureWidth() const { return gridPictureWidth_; }
 
     /// How often the card changed what it shows (tests count refreshes).
     int applyCount() const { return applyCount_; }

@@ -195,9 +195,15 @@ void MenuPage::relayout() {
         const int column = i % columns_;
         const int x = qRound(kMargin + column * (cardWidth + kGap));
         const int nextX = qRound(kMargin + (column + 1) * (cardWidth + kGap)) - kGap;
-        card->setMetrics(std::min(pictureWidth, std::max(0, nextX - x - 100)), cardHeight);
-        card->setGeometry(x, kMargin + row * (cardHeight + kGap), nextX - x, cardHeight);
-        card->show();
+        const QRect place(x, kMargin + row * (cardHeight + kGap), nextX - x, cardHeight);
+        const int cardPicture = std::min(pictureWidth, std::max(0, nextX - x - 100));
+        if (card->geometry() != place || card->gridPictureWidth() != cardPicture ||
+            card->isHidden()) {
+            ++cardPlacements_;
+            card->setMetrics(cardPicture, cardHeight);
+            card->setGeometry(place);
+            card->show();
+        }
     }
     const int rows = (int(order_.size()) + columns_ - 1) / columns_;
     int y = kMargin + rows * (cardHeight + kGap);

@@ -37,7 +37,8 @@ private:
 /// One category page: a grid of menu cards (1 to 4 columns by width) and
 /// the notes card, in a vertical scroll area. Cards are kept by dish id and
 /// reused across refreshes: a refresh that changes one dish touches one
-/// card, and the scroll position stays where the guest left it.
+/// card, and the scroll position stays where the guest left it. A layout
+/// moves, resizes and shows only the cards whose place changed.
 class MenuPage : public QScrollArea {
     Q_OBJECT
 public:
@@ -56,6 +57,8 @@ public:
     int columns() const { return columns_; }
     /// How many times the grid was laid out again (tests count them).
     int layoutCount() const { return layoutCount_; }
+    /// How many cards the layouts moved or resized in all (tests count them).
+    int cardPlacements() const { return cardPlacements_; }
 
 Q_SIGNALS:
     void cardTapped(const QString& dishId);
@@ -78,6 +81,7 @@ private:
     bool editing_ = false;
     int columns_ = 1;
     int layoutCount_ = 0;
+    int cardPlacements_ = 0;
     int laidOutWidth_ = -1;
 };
 

@@ -1,0 +1,306 @@
+// From a kiosk's "place_order" to the new card painted on another
+// terminal's kitchen display, through a real socket and the store peer: a
+// kiosk terminal places one-line orders for tables of their own; the kitchen
+// display's card view sees the paint of the new card in an event filter.
+// Each order is taken off the display again (the kitchen deletes it) before
+// the next, so the display keeps the same number of live lines. Reports p50
+// and p99 over 200 orders, with 4 and with 300 live lines, and the same for
+// the part up to the kitchen's service holding the order (the socket, the
+// store and the reading). Figures only.
+#include "app_scope.h"
+#include "fed_station.h"
+#include "platform/preference_store.h"
+#include "platform/ui/main_window_frame.h"
+#include "platform/ui/page_stack.h"
+#include "platform/ui/theme.h"
+#include "screens/kitchen/kitchen_card_view.h"
+#include "screens/kitchen/kitchen_screen.h"
+#include "services/socket_service.h"
+#include "support/fake_plugins.h"
+#include "support/store_peer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace talvorin;
+using Json = nlohmann::ordered_json;
+
+constexpr int kOrders = 200;
+constexpr int kWaitMs = 20000;
+constexpr int kLinesPerSeededOrder = 4;
+
+/// Spins the event loop until `done` holds; false after the time-out.
+template <typename Done> bool spin(Done done, int timeoutMs = kWaitMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+/// Live orders already on the display: `lines` lines, ordered later than
+/// anything the kiosk places (so the kiosk's new cards come first on the
+/// display, in view).
+Json seededOrders(int lines) {
+    const QString later = QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODateWithMs);
+    Json orders = Json::array();
+    for (int o = 0; lines > 0; ++o) {
+        Json items = Json::array();
+        for (int l = 0; l < kLinesPerSeededOrder && lines > 0; ++l, --lines) {
+            const std::string dish = std::to_string(101 + (o + l) % 3);
+            items.push_back({{"id", "seed" + std::to_string(o) + "_" + std::to_string(l)},
+                             {"menuItem",
+                              {{"id", dish},
+                               {"names", {{"en", "Dish " + dish}, {"zh", "菜品 " + dish}}},
+                               {"category", "Dishes"},
+                               {"price", 880.0}}},
+                             {"selectedOptions", nullptr},
+                             {"status", "pending"},
+                             {"finishedAt", nullptr},
+                             {"operator", nullptr},
+                             {"isTakeaway", false},
+                             {"isDeducted", false},
+                             {"createdAt", later.toStdString()}});
+        }
+        orders.push_back({{"id", std::to_string(9000 + o)},
+                          {"tableId", std::to_string(1 + o % 30)},
+                          {"customerName", nullptr},
+                          {"message", nullptr},
+                          {"items", std::move(items)},
+                          {"status", "pending"},
+                          {"total", 3520.0},
+                          {"createdAt", later.toStdString()},
+                          {"isPaid", false}});
+    }
+    return orders;
+}
+
+/// Watches the paint events of the kitchen's card view for the card of one
+/// table and notes when it is first painted.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(KitchenScreen& screen)
+        : screen_(screen) {
+        screen_.cardView()->viewport()->installEventFilter(this);
+    }
+    void expect(const QString& table) {
+        table_ = table;
+        paintedNs_ = -1;
+    }
+    qint64 paintedNs() const { return paintedNs_; }
+    void setClock(const QElapsedTimer* clock) { clock_ = clock; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint || table_.isEmpty() || paintedNs_ >= 0)
+            return false;
+        const auto& cards = screen_.cardModel()->cards();
+        for (int row = 0; row < int(cards.size()); ++row) {
+            if (cards[std::size_t(row)].tableId != table_)
+                continue;
+            KitchenCardView* view = screen_.cardView();
+            const QRect place = view->visualRect(view->model()->index(row, 0));
+            if (static_cast<QPaintEvent*>(event)->region().intersects(place))
+                paintedNs_ = clock_->nsecsElapsed();
+            break;
+        }
+        return false;
+    }
+
+private:
+    KitchenScreen& screen_;
+    QString table_;
+    qint64 paintedNs_ = -1;
+    const QElapsedTimer* clock_ = nullptr;
+};
+
+/// The store peer, a kitchen display and a kiosk, both connected.
+class Rig {
+public:
+    explicit Rig(int liveLines) {
+        if (!peer.isRunning()) {
+            error = "the store peer did not start: " + peer.failure();
+            return;
+        }
+        kitchenPrefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("kitchen.json")));
+        kitchenPrefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
+        kitchen = std::make_unique<AppScope>(kitchenPlugins.registry, *kitchenPrefs);
+        SocketService& display = kitchen->socket();
+        if (!spin([&] { return display.isConnected(); })) {
+            error = "the kitchen did not connect";
+            return;
+        }
+        std::optional<bool> accepted;
+        display.login(QStringLiteral("22222222"), nullptr, [&](bool ok) { accepted = ok; });
+        if (!spin([&] { return accepted.has_value(); }) || !*accepted) {
+            error = "the kitchen's PIN was refused";
+            return;
+        }
+        display.joinRole(QStringLiteral("kitchen"), QStringLiteral("22222222"));
+        ui::Theme().apply(*qApp);
+        frame = std::make_unique<ui::MainWindowFrame>();
+        frame->resize(1280, 800);
+        frame->show();
+        screen = new KitchenScreen(*kitchen);
+        frame->pageStack()->replaceRoot(screen);
+
+        peer.setState(Json{{"orders", seededOrders(liveLines)}}, true);
+        if (!spin([&] { return shownLines() == liveLines; })) {
+            error = "the kitchen did not show the " + std::to_string(liveLines) + " live lines";
+            return;
+        }
+
+        kioskPrefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("kiosk.json")));
+        kioskPrefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
+        kioskPrefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("2"));
+        kiosk = std::make_unique<AppScope>(kioskPlugins.registry, *kioskPrefs);
+        if (!spin([&] { return kiosk->socket().isConnected(); })) {
+            error = "the kiosk did not connect";
+            return;
+        }
+        kiosk->socket().joinRole(QStringLiteral("customer"));
+        for (const MenuItem& item : display.menu())
+            if (item.id == QLatin1String("101"))
+                line.item = item;
+        if (line.item.id.isEmpty()) {
+            error = "the store's menu has no dish 101";
+            return;
+        }
+        watch = std::make_unique<PaintWatch>(*screen);
+        QObject::connect(&display, &SocketService::changed, screen, [this] {
+            if (receivedNs >= 0 || table.isEmpty())
+                return;
+            for (const Order& order : kitchen->socket().orders())
+                if (order.tableId == table)
+                    receivedNs = clock.nsecsElapsed();
+        });
+    }
+    ~Rig() {
+        watch.reset();
+        frame.reset();
+        kiosk.reset();
+        kitchen.reset();
+    }
+
+    int shownLines() {
+        screen->refreshNow();
+        int lines = 0;
+        for (const KitchenDishGroup& card : screen->cards())
+            lines += card.quantity();
+        return lines;
+    }
+    const KitchenDishGroup* cardOf(const QString& table) const {
+        for (const KitchenDishGroup& card : screen->cards())
+            if (card.tableId == table)
+                return &card;
+        return nullptr;
+    }
+
+    /// One order from the kiosk to the painted card (ns), then off the
+    /// display again; `received` is when the kitchen's service held it.
+    std::optional<qint64> orderToPaint(int i, qint64& received) {
+        table = QStringLiteral("K%1").arg(i);
+        receivedNs = -1;
+        watch->setClock(&clock);
+        watch->expect(table);
+        clock.start();
+        kiosk->socket().placeOrder({line}, table);
+        if (!spin([&] { return watch->paintedNs() >= 0; }))
+            return std::nullopt;
+        const qint64 ns = watch->paintedNs();
+        received = receivedNs;
+        watch->expect(QString());
+        const KitchenDishGroup* card = cardOf(table);
+        if (!card)
+            return std::nullopt;
+        kitchen->socket().deleteOrder(card->orderId);
+        if (!spin([&] { return cardOf(table) == nullptr; }))
+            return std::nullopt;
+        table.clear();
+        return ns;
+    }
+
+    test::StorePeer peer;
+    QTemporaryDir dir;
+    test::FakePlugins kitchenPlugins;
+    test::FakePlugins kioskPlugins;
+    std::unique_ptr<PreferenceStore> kitchenPrefs;
+    std::unique_ptr<PreferenceStore> kioskPrefs;
+    std::unique_ptr<AppScope> kitchen;
+    std::unique_ptr<AppScope> kiosk;
+    std::unique_ptr<ui::MainWindowFrame> frame;
+    KitchenScreen* screen = nullptr;
+    std::unique_ptr<PaintWatch> watch;
+    CartLine line;
+    std::string error;
+    QElapsedTimer clock;
+    QString table;
+    qint64 receivedNs = -1;
+};
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p * double(values.size())));
+    return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+void BM_KioskOrderToPaintedKitchenCard(benchmark::State& state) {
+    const int liveLines = static_cast<int>(state.range(0));
+    Rig rig(liveLines);
+    if (!rig.error.empty()) {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    std::vector<double> ms, receivedMs;
+    for (auto _ : state) {
+        ms.clear();
+        receivedMs.clear();
+        for (int i = 0; i < kOrders; ++i) {
+            qint64 received = -1;
+            const auto ns = rig.orderToPaint(i, received);
+            if (!ns || received < 0) {
+                state.SkipWithError("an order never reached the kitchen's display");
+                return;
+            }
+            ms.push_back(double(*ns) / 1e6);
+            receivedMs.push_back(double(received) / 1e6);
+        }
+        state.SetIterationTime(percentile(ms, 0.5) / 1000.0);
+    }
+    state.counters["live_lines"] = liveLines;
+    state.counters["orders"] = kOrders;
+    state.counters["p50_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["held_p50_ms"] = percentile(receivedMs, 0.5);
+    state.counters["held_p99_ms"] = percentile(receivedMs, 0.99);
+}
+BENCHMARK(BM_KioskOrderToPaintedKitchenCard)
+    ->Arg(4)
+    ->Arg(300)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return talvorin::bench::runOffscreen(argc, argv);
+}
