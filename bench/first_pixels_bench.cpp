@@ -3,6 +3,7 @@
 // sample store, from the spawn of the process to the first pixels of its
 // window that are not all one colour, seen by polling the display. Seven
 // runs; the figures are the median, minimum and maximum. Needs Xvfb on PATH.
+// TALVORIN_PROGRAM in the environment names another build of the program.
 #include "support/store_peer.h"
 
 #include <benchmark/benchmark.h>
@@ -177,7 +178,8 @@ void BM_SpawnToFirstPixels(benchmark::State& state) {
             program.setStandardErrorFile(QProcess::nullDevice());
             QElapsedTimer clock;
             clock.start();
-            program.start(QStringLiteral(TALVORIN_PROGRAM), {});
+            program.start(qEnvironmentVariable("TALVORIN_PROGRAM", QStringLiteral(TALVORIN_PROGRAM)),
+                          {});
             std::optional<double> seen;
             while (clock.elapsed() < kTimeoutMs && program.state() != QProcess::NotRunning) {
                 if (display.somethingPainted()) {
