@@ -358,18 +358,20 @@ void ServerScreen::moveOrder(const Order& order, const QString& tableId, int gue
     }
     const AppLocale locale = scope_.locale().locale();
     QPointer<ServerScreen> self = this;
-    ui::Dialog::confirm(context ? context : this, t(Text::moveOntoBillTitle),
-                        waiter::moveOntoBillQuestion(order, *other, tableId, locale),
-                        t(Text::moveAnyway), scope_.l10n().cancel(),
-                        [self, order, tableId, guests](bool yes) {
-                            if (!self || !yes)
-                                return;
-                            if (!self->socket().isConnected()) {
-                                self->tell(self->t(Text::notConnected), true);
-                                return;
-                            }
-                            self->transferNow(order, tableId, guests);
-                        });
+    ui::Dialog* ask = ui::Dialog::confirm(
+        context ? context : this, t(Text::moveOntoBillTitle),
+        waiter::moveOntoBillQuestion(order, *other, tableId, locale), t(Text::moveAnyway),
+        scope_.l10n().cancel(), [self, order, tableId, guests](bool yes) {
+            if (!self || !yes)
+                return;
+            if (!self->socket().isConnected()) {
+                self->tell(self->t(Text::notConnected), true);
+                return;
+            }
+            self->transferNow(order, tableId, guests);
+        });
+    if (ask)
+        ask->setObjectName(QStringLiteral("server_move_onto_bill_dialog"));
 }
 
 void ServerScreen::transferNow(const Order& order, const QString& tableId, int guests) {
