@@ -94,24 +94,6 @@ QString linkedTableBannerText(const AppLocale& locale, const QString& table,
            QStringLiteral(" group order");
 }
 
-QString localizedCategory(const QString& key, const AppLocalizations& l10n) {
-    if (key == QLatin1String("Appetizer"))
-        return l10n.appetizer();
-    if (key == QLatin1String("Dishes"))
-        return l10n.dishes();
-    if (key == QLatin1String("Desserts"))
-        return l10n.desserts();
-    if (key == QLatin1String("NonAlcoholicBeverages"))
-        return l10n.nonAlcoholicBeverages();
-    if (key == QLatin1String("AlcoholicBeverages"))
-        return l10n.alcoholicBeverages();
-    if (key == QLatin1String("BottledAlcohol"))
-        return l10n.bottledAlcohol();
-    if (key == QLatin1String("Others"))
-        return l10n.others();
-    return key;
-}
-
 AppBarTitle appBarTitle(const AppBarTitleInputs& in, const AppLocalizations& l10n) {
     if (in.role == QLatin1String("manager") && in.operatorName && !in.operatorName->isEmpty())
         return {AppBarTitle::Kind::Text, *in.operatorName, false};

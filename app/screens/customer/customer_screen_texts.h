@@ -3,6 +3,7 @@
 #include "models/order.h"
 #include "platform/app_locale.h"
 #include "platform/date_time.h"
+#include "widgets/menu_grid_rules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,8 +32,6 @@ QString callServiceLabel(const AppLocale& locale);
 /// The text of the banner of a kiosk whose table is linked into another
 /// table's group, by UI language (Traditional Chinese has its own).
 QString linkedTableBannerText(const AppLocale& locale, const QString& table, const QString& master);
-/// The tab label of a category key; an unknown key is shown as it is.
-QString localizedCategory(const QString& key, const AppLocalizations& l10n);
 
 /// What the app bar's title shows.
 struct AppBarTitle {

@@ -9,16 +9,6 @@
 
 namespace talvorin {
 
-int menuGridColumns(double width) {
-    if (width < 700)
-        return 1;
-    if (width < 1050)
-        return 2;
-    if (width < 1400)
-        return 3;
-    return 4;
-}
-
 double menuPictureWidth(double width, int columns) {
     const int n = std::max(1, columns);
     return std::clamp((width - 20 - (n - 1) * 10) / n - 110, 120.0, 240.0);

@@ -4,6 +4,7 @@
 #include "platform/app_locale.h"
 #include "platform/date_time.h"
 #include "screens/customer/customer_screen_state.h"
+#include "widgets/menu_grid_rules.h"
 
 #include <QList>
 #include <QString>
@@ -14,8 +15,6 @@ class AppLocalizations;
 
 // The menu grid of a category page, from its width W in logical pixels.
 
-/// 1 column below 700, 2 below 1050, 3 below 1400, 4 from 1400 on.
-int menuGridColumns(double width);
 /// The card width less 110 (margins 10, gaps 10), clamped to 120..240.
 double menuPictureWidth(double width, int columns);
 /// 175 in menu-editing mode, else 135.

@@ -5,6 +5,7 @@
 #include "models/money.h"
 #include "screens/waiter/server_texts.h"
 #include "widgets/app_network_image.h"
+#include "widgets/menu_grid_rules.h"
 
 #include <QSet>
 
@@ -60,23 +61,7 @@ QStringList categoryChips(const QList<MenuItem>& menu) {
 }
 
 QString categoryLabel(const QString& key, const AppLocalizations& l10n) {
-    if (key == kAllCategory)
-        return l10n.all();
-    if (key == QLatin1String("Dishes"))
-        return l10n.dishes();
-    if (key == QLatin1String("Appetizer"))
-        return l10n.appetizer();
-    if (key == QLatin1String("Desserts"))
-        return l10n.desserts();
-    if (key == QLatin1String("NonAlcoholicBeverages"))
-        return l10n.nonAlcoholicBeverages();
-    if (key == QLatin1String("AlcoholicBeverages"))
-        return l10n.alcoholicBeverages();
-    if (key == QLatin1String("BottledAlcohol"))
-        return l10n.bottledAlcohol();
-    if (key == QLatin1String("Others"))
-        return l10n.others();
-    return key;
+    return key == kAllCategory ? l10n.all() : localizedCategory(key, l10n);
 }
 
 bool dishMatches(const MenuItem& item, const QString& category, const QString& query) {
@@ -138,13 +123,7 @@ QString emptyGridText(const QString& query, const AppLocale& locale) {
 }
 
 int dishGridColumns(int width) {
-    if (width < 700)
-        return 1;
-    if (width < 1050)
-        return 2;
-    if (width < 1400)
-        return 3;
-    return 4;
+    return menuGridColumns(width);
 }
 
 int dishCardWidth(int width, int columns) {
