@@ -222,6 +222,26 @@ TEST_F(ServerOrderScreenTest, ChipsAndSearchFilterTheGridAndSurviveStoreEvents) 
     EXPECT_EQ(page()->searchQuery(), "");
 }
 
+TEST_F(ServerOrderScreenTest, TheGridKeepsItsScrollPlaceAndItsCardsAcrossStoreEvents) {
+    QList<MenuItem> big;
+    for (int i = 0; i < 40; ++i)
+        big.append(waiterDish(QString::number(100 + i), 500, QStringLiteral("Dish %1").arg(i)));
+    setMenu(big);
+    start();
+    openTable("4");
+    QScrollBar* bar = page()->grid()->view()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 400);
+    bar->setValue(400);
+    const auto* model = page()->grid()->model();
+    setOrders({bill("o4", "4", 2, 1000)});
+    big[5].price = 650;
+    setMenu(big);
+    EXPECT_EQ(bar->value(), 400) << "a store event does not move the grid";
+    EXPECT_EQ(model->lastChanges().changed, 1) << "only the dish whose price changed";
+    EXPECT_EQ(model->lastChanges().inserted + model->lastChanges().removed, 0);
+    EXPECT_EQ(model->row(model->rowOf("105")).price, "¥650");
+}
+
 TEST_F(ServerOrderScreenTest, TappingACardAddsAPortionButNotWhenSoldOut) {
     start();
     openTable("takeaway3");
