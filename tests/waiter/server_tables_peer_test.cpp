@@ -12,6 +12,7 @@
 #include "screens/customer/customer_screen.h"
 #include "screens/waiter/server_chip.h"
 #include "screens/waiter/server_dish_grid.h"
+#include "screens/waiter/server_widgets.h"
 #include "support/peer_terminal.h"
 
 #include <QTest>
@@ -159,7 +160,7 @@ TEST_F(ServerTablesPeerTest, TheDashboardFollowsAKioskOrderAndItsServiceCall) {
 TEST_F(ServerTablesPeerTest, AReservationIsSeatedOnTheFirstFreeTable) {
     ASSERT_TRUE(visible("server_reservation_banner"));
     EXPECT_EQ(labelText("server_reservation_heading"), "Upcoming Reservations (1)");
-    EXPECT_EQ(labelText("server_reservation_seats_1004"), "4 Guests");
+    EXPECT_EQ(find<waiter::Pill>("server_reservation_seats_1004")->text(), "4 Guests");
     skipSentSoFar();
     click("server_seat_button_1004");
     ui::Dialog* d = dialog("server_transfer_dialog");

@@ -291,7 +291,7 @@ ServerReservationBanner::Row ServerReservationBanner::makeRow(const QString& id)
     r.name->setObjectName(QStringLiteral("server_reservation_name_") + id);
     r.name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     r.name->setMinimumWidth(40);
-    r.seats = makeLabel(r.box, 12, true, QColor(P::brown900));
+    r.seats = new Pill(r.box);
     r.seats->setObjectName(QStringLiteral("server_reservation_seats_") + id);
     r.clock = makeLabel(r.box, 13, true, QColor(P::orange900));
     r.clock->setObjectName(QStringLiteral("server_reservation_clock_") + id);
@@ -343,7 +343,7 @@ void ServerReservationBanner::set(const QList<ReservationEntry>& entries, const 
         setTextIfChanged(r.name,
                          QFontMetrics(r.name->font())
                              .elidedText(e.name, Qt::ElideRight, std::max(40, r.name->width())));
-        setTextIfChanged(r.seats, e.seats);
+        r.seats->set(e.seats, QColor(P::brown900), QColor(P::orange100));
         r.clock->setVisible(!e.clock.isEmpty());
         setTextIfChanged(r.clock, e.clock);
         setTextColor(r.detail, QColor(e.tableOnly ? P::amber800 : P::grey700));

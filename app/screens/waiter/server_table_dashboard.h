@@ -18,6 +18,8 @@ class ServerScreen;
 
 namespace waiter {
 
+class Pill;
+
 /// One painted table tile (a TileView); a tap emits clicked().
 class ServerTableTile : public QAbstractButton {
 public:
@@ -64,7 +66,7 @@ private:
     struct Row {
         QWidget* box = nullptr;
         QLabel* name = nullptr;
-        QLabel* seats = nullptr;
+        Pill* seats = nullptr;
         QLabel* clock = nullptr;
         QLabel* detail = nullptr;
         FilledButton* seat = nullptr;
