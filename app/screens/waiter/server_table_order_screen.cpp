@@ -22,6 +22,7 @@
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
 #include "widgets/count_badge.h"
+#include "widgets/elided_text.h"
 #include "widgets/flow_layout.h"
 
 #include <QAbstractButton>
@@ -165,14 +166,16 @@ void ServerTableOrderScreen::buildBar() {
     connect(back_, &QToolButton::clicked, this, [this] { ui::PageStack::popFrom(this); });
     badge_ = new Pill(rowWidget);
     badge_->setObjectName(QStringLiteral("server_order_badge"));
-    title_ = makeLabel(rowWidget, 18, true, QColor(P::white));
+    // The name takes the room the bar's other pieces leave, cut with an
+    // ellipsis when that is not enough.
+    title_ = new ElidedText(rowWidget);
     title_->setObjectName(QStringLiteral("server_order_title"));
-    title_->setMinimumWidth(1);
+    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     status_ = new Pill(rowWidget);
     status_->setObjectName(QStringLiteral("server_order_status_pill"));
     row->addWidget(back_);
     row->addWidget(badge_);
-    row->addWidget(title_);
+    row->addWidget(title_, 0, Qt::AlignVCenter);
     row->addWidget(status_);
     row->addStretch(1);
 
@@ -361,7 +364,6 @@ void ServerTableOrderScreen::resizeEvent(QResizeEvent* event) {
         applyLayout();
         requestRefresh();
     }
-    fitTitle();
 }
 
 int ServerTableOrderScreen::currentTab() const {
@@ -428,7 +430,9 @@ void ServerTableOrderScreen::refreshBar(const Order* order, int cartCount) {
     QColor translucent(P::white);
     translucent.setAlpha(60);
     badge_->set(tableBadgeLabel(tableId_), QColor(P::white), translucent);
-    title_->setToolTip(tableDisplayName(tableId_, locale));
+    const QString name = tableDisplayName(tableId_, locale);
+    title_->setToolTip(name);
+    title_->set(name, ui::appFont(18, true), QColor(P::white), 1);
     if (!order)
         status_->set(station_.t(Text::vacant), QColor(P::green900), QColor(P::green200));
     else if (order->isPaid)
@@ -468,26 +472,6 @@ void ServerTableOrderScreen::refreshBar(const Order* order, int cartCount) {
     }
     tabs_->setTabIcon(1, QIcon(icon));
     tabs_->setTabData(1, cartCount);
-    fitTitle();
-}
-
-void ServerTableOrderScreen::fitTitle() {
-    // The name takes the room the bar's other pieces leave, cut with an
-    // ellipsis when that is not enough.
-    int others = 0;
-    int pieces = 0;
-    for (QWidget* w : {static_cast<QWidget*>(back_), static_cast<QWidget*>(badge_),
-                       static_cast<QWidget*>(status_), static_cast<QWidget*>(link_),
-                       static_cast<QWidget*>(transfer_), static_cast<QWidget*>(print_),
-                       static_cast<QWidget*>(sound_)}) {
-        if (!w->isHidden()) {
-            others += w->sizeHint().width();
-            ++pieces;
-        }
-    }
-    const int room = std::max(24, width() - 12 - others - (pieces + 1) * 4);
-    const QString name = title_->toolTip();
-    setTextIfChanged(title_, QFontMetrics(title_->font()).elidedText(name, Qt::ElideRight, room));
 }
 
 void ServerTableOrderScreen::refreshChips() {

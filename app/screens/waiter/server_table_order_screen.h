@@ -19,6 +19,7 @@ namespace talvorin {
 
 class CoalescedCall;
 class CountBadge;
+class ElidedText;
 class ServerScreen;
 struct Order;
 
@@ -94,7 +95,6 @@ private:
     void requestRefresh();
     void refresh();
     void refreshBar(const Order* order, int cartCount);
-    void fitTitle();
     void refreshChips();
     void refreshGrid();
     void refreshBottomBar(const Order* order);
@@ -116,7 +116,7 @@ private:
     ServerOrderBar* bar_ = nullptr;
     QToolButton* back_ = nullptr;
     Pill* badge_ = nullptr;
-    QLabel* title_ = nullptr;
+    ElidedText* title_ = nullptr;
     Pill* status_ = nullptr;
     QToolButton* link_ = nullptr;
     QToolButton* transfer_ = nullptr;
