@@ -13,7 +13,10 @@ namespace talvorin {
 namespace {
 
 const QStringList& editorButtons() {
-    static const QStringList names = {QStringLiteral("admin_delivery_platforms")};
+    static const QStringList names = {
+        QStringLiteral("admin_global_discounts"), QStringLiteral("admin_notifications"),
+        QStringLiteral("admin_category_notes"),   QStringLiteral("admin_buffet"),
+        QStringLiteral("admin_delivery_platforms"), QStringLiteral("admin_overrides")};
     return names;
 }
 

@@ -18,6 +18,9 @@ AdminTexts english() {
         QStringLiteral("The picture is larger than %1 MB."),
         QStringLiteral("This file is not a picture that can be used."),
         QStringLiteral("Please correct the marked fields."),
+        QStringLiteral("Loading the store's data…"),
+        QStringLiteral("The store's data has not arrived. Check the connection to the store; this page opens as soon as the data arrives."),
+        QStringLiteral("Saved"),
     };
 }
 
@@ -35,6 +38,9 @@ AdminTexts japanese() {
         QStringLiteral("画像が%1MBを超えています。"),
         QStringLiteral("このファイルは使用できる画像ではありません。"),
         QStringLiteral("赤く表示された項目を修正してください。"),
+        QStringLiteral("店舗のデータを読み込んでいます…"),
+        QStringLiteral("店舗のデータが届いていません。店舗サーバーとの接続を確認してください。データが届きしだい、この画面が開きます。"),
+        QStringLiteral("保存しました"),
     };
 }
 
@@ -52,6 +58,9 @@ AdminTexts korean() {
         QStringLiteral("이미지가 %1MB를 넘습니다."),
         QStringLiteral("사용할 수 있는 이미지 파일이 아닙니다."),
         QStringLiteral("빨간색으로 표시된 항목을 수정하세요."),
+        QStringLiteral("매장 데이터를 불러오는 중입니다…"),
+        QStringLiteral("매장 데이터가 도착하지 않았습니다. 매장 서버 연결을 확인하세요. 데이터가 도착하면 바로 이 화면이 열립니다."),
+        QStringLiteral("저장했습니다"),
     };
 }
 
@@ -68,6 +77,9 @@ AdminTexts simplifiedChinese() {
         QStringLiteral("图片超过 %1 MB。"),
         QStringLiteral("该文件不是可用的图片。"),
         QStringLiteral("请修改标红的字段。"),
+        QStringLiteral("正在加载门店数据…"),
+        QStringLiteral("尚未收到门店数据。请检查与门店服务器的连接，数据一到即会打开此页面。"),
+        QStringLiteral("已保存"),
     };
 }
 
@@ -84,6 +96,9 @@ AdminTexts traditionalChinese() {
         QStringLiteral("圖片超過 %1 MB。"),
         QStringLiteral("此檔案不是可用的圖片。"),
         QStringLiteral("請修改標紅的欄位。"),
+        QStringLiteral("正在載入門市資料…"),
+        QStringLiteral("尚未收到門市資料。請檢查與門市伺服器的連線，資料一到即會開啟此頁面。"),
+        QStringLiteral("已儲存"),
     };
 }
 

@@ -21,6 +21,9 @@ struct AdminTexts {
     QString pictureTooLarge;   // %1: the most megabytes
     QString pictureNotAPicture;
     QString fixFields; // the save found fields to correct
+    QString loadingStoreData; // an editor waits for the store's data
+    QString storeDataMissing; // the store's data did not come in time
+    QString saved;            // a save went out to the store
 
     static AdminTexts of(const AppLocale& locale);
 };

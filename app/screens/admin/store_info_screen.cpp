@@ -12,7 +12,12 @@
 #include "platform/ui/palette.h"
 #include "platform/ui/style_roles.h"
 #include "platform/ui/typography.h"
+#include "screens/admin/edit_buffet_screen.h"
+#include "screens/admin/edit_category_notes_screen.h"
 #include "screens/admin/edit_delivery_platforms_screen.h"
+#include "screens/admin/edit_global_discounts_screen.h"
+#include "screens/admin/edit_notifications_screen.h"
+#include "screens/admin/edit_overrides_screen.h"
 #include "screens/admin/store_info_rules.h"
 #include "services/locale_provider.h"
 #include "services/socket_service.h"
@@ -318,8 +323,21 @@ void StoreInfoScreen::buildAdminBar() {
         std::function<void()> before; // runs before the editor opens
     };
     const QList<Entry> entries = {
+        // The discounts are asked for again first: the editor waits for the
+        // store's data and takes the newest it has.
+        {ui::Icon::Discount, "admin_global_discounts",
+         [this] { return new EditGlobalDiscountsScreen(scope_); },
+         [this] { scope_.socket().fetchGlobalDiscounts(); }},
+        {ui::Icon::Bell, "admin_notifications",
+         [this] { return new EditNotificationsScreen(scope_); }, {}},
+        {ui::Icon::Description, "admin_category_notes",
+         [this] { return new EditCategoryNotesScreen(scope_); }, {}},
+        {ui::Icon::Restaurant, "admin_buffet", [this] { return new EditBuffetScreen(scope_); },
+         {}},
         {ui::Icon::Delivery, "admin_delivery_platforms",
          [this] { return new EditDeliveryPlatformsScreen(scope_); }, {}},
+        {ui::Icon::EditCalendar, "admin_overrides",
+         [this] { return new EditOverridesScreen(scope_); }, {}},
     };
     for (const Entry& entry : entries) {
         auto make = entry.make;
