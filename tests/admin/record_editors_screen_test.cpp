@@ -182,6 +182,8 @@ TEST_F(RecordEditorsScreenTest, CardsComingAndGoingKeepWhatWasTyped) {
     ASSERT_EQ(overrides->drafts().size(), 2);
     EXPECT_EQ(overrides->drafts()[0].date, "2025-06-15");
     EXPECT_EQ(overrides->drafts()[1].date, "2025-06-10") << "the new day is the store's today";
+    EXPECT_TRUE(overrides->findChildren<QLabel*>("override_closed").size() >= 1)
+        << "a day without ranges says it is closed";
     click("override_add_hours_1");
     click("override_add_hours_1");
     EXPECT_EQ(overrides->drafts()[1].hours.size(), 2);

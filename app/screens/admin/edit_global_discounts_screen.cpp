@@ -50,23 +50,12 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 16);
         column->setSpacing(10);
-        auto* header = new QHBoxLayout;
-        auto* title = new QLabel(l10n.names(), this);
-        title->setFont(ui::appFont(15, true));
-        header->addWidget(title, 1);
-        delete_ = new QToolButton(this);
-        delete_->setIcon(ui::Icon::icon(ui::Icon::Delete, QColor(ui::Palette::red)));
-        delete_->setIconSize(QSize(22, 22));
-        delete_->setAutoRaise(true);
-        header->addWidget(delete_);
-        column->addLayout(header);
+        delete_ = addCardHeader(column, l10n.names(), this);
         labels_ = new LanguageFields(QStringLiteral("discount_label"), this);
         labels_->setTexts(draft.labels);
         connect(labels_, &LanguageFields::edited, this, [this] { edited_(); });
         column->addWidget(labels_);
-        auto* line = new QFrame(this);
-        line->setFrameShape(QFrame::HLine);
-        column->addWidget(line);
+        column->addWidget(cardDivider(this));
 
         auto* valueRow = new QHBoxLayout;
         valueRow->setSpacing(12);

@@ -61,26 +61,6 @@ QDate storeToday(const SocketService& socket) {
     return QDate(local.year(), local.month(), local.day());
 }
 
-namespace {
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    ui::StyleRoles::setTextColor(line, QColor(ui::Palette::grey300));
-    return line;
-}
-
-QToolButton* redIcon(ui::Icon::Kind kind, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(ui::Icon::icon(kind, QColor(ui::Palette::red)));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    return button;
-}
-
-} // namespace
-
 /// One day's card. It owns its fields: adding or removing another day
 /// leaves them as typed.
 class OverrideCard : public QFrame {
@@ -103,10 +83,10 @@ public:
         connect(date_, &QPushButton::clicked, this, [this] { pickDate(); });
         top->addWidget(date_);
         top->addStretch(1);
-        delete_ = redIcon(ui::Icon::Delete, this);
+        delete_ = redIconButton(ui::Icon::Delete, this);
         top->addWidget(delete_);
         column->addLayout(top);
-        column->addWidget(divider(this));
+        column->addWidget(cardDivider(this));
         auto* noteTitle = new QLabel(l10n.note(), this);
         noteTitle->setFont(ui::appFont(14, true));
         column->addWidget(noteTitle);
@@ -117,7 +97,7 @@ public:
             notes_.insert(language, field);
             column->addWidget(field);
         }
-        column->addWidget(divider(this));
+        column->addWidget(cardDivider(this));
         auto* hoursRow = new QHBoxLayout;
         auto* hoursTitle = new QLabel(l10n.hours(), this);
         hoursTitle->setFont(ui::appFont(14, true));
@@ -208,6 +188,13 @@ private:
             delete item;
         }
         hourRows_.clear();
+        if (draft_.hours.isEmpty()) {
+            // No range: closed all day, said in words rather than left blank.
+            auto* closed = new QLabel(l10n_.closed(), this);
+            closed->setObjectName(QStringLiteral("override_closed"));
+            ui::StyleRoles::setTextColor(closed, QColor(ui::Palette::red));
+            hoursBox_->addWidget(closed);
+        }
         for (int j = 0; j < draft_.hours.size(); ++j) {
             auto* row = new QWidget(this);
             auto* line = new QHBoxLayout(row);
@@ -218,7 +205,7 @@ private:
             auto* close = new PickerRow(l10n_.close(), PickerRow::Kind::Time, QString(), row);
             close->setValue(draft_.hours[j].second, QString());
             close->clearButton()->hide();
-            QToolButton* remove = redIcon(ui::Icon::RemoveCircle, row);
+            QToolButton* remove = redIconButton(ui::Icon::RemoveCircle, row);
             line->addWidget(open, 1);
             line->addWidget(close, 1);
             line->addWidget(remove);

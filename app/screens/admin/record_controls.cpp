@@ -2,11 +2,17 @@
 
 #include "platform/ui/icon.h"
 #include "platform/ui/palette.h"
+#include "platform/ui/style_roles.h"
+#include "platform/ui/typography.h"
 #include "screens/admin/admin_controls.h"
 #include "widgets/filled_button.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -88,6 +94,33 @@ LanguageTexts LanguageFields::texts(LanguageTexts base) const {
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         base.insert(it.key(), it.value()->text());
     return base;
+}
+
+QToolButton* redIconButton(ui::Icon::Kind icon, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(ui::Icon::icon(icon, QColor(ui::Palette::red)));
+    button->setIconSize(QSize(22, 22));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QToolButton* addCardHeader(QVBoxLayout* column, const QString& title, QWidget* card) {
+    auto* header = new QHBoxLayout;
+    auto* label = new QLabel(title, card);
+    label->setFont(ui::appFont(15, true));
+    header->addWidget(label, 1);
+    QToolButton* remove = redIconButton(ui::Icon::Delete, card);
+    header->addWidget(remove);
+    column->addLayout(header);
+    return remove;
+}
+
+QFrame* cardDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    ui::StyleRoles::setTextColor(line, QColor(ui::Palette::grey300));
+    return line;
 }
 
 QVBoxLayout* cardListIn(QWidget* body) {

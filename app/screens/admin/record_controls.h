@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/icon.h"
 #include "screens/admin/store_record_rules.h"
 
 #include <QHash>
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QFrame;
+class QToolButton;
 
 namespace talvorin::admin {
 
@@ -37,6 +40,16 @@ Q_SIGNALS:
 private:
     QHash<QString, TextField*> fields_;
 };
+
+/// The head of a record's card, added to `column`: `title` in bold at the
+/// start and a red delete button at the end, which is returned.
+QToolButton* addCardHeader(QVBoxLayout* column, const QString& title, QWidget* card);
+
+/// A red icon button (delete, remove) without a frame.
+QToolButton* redIconButton(ui::Icon::Kind icon, QWidget* parent);
+
+/// A thin grey line across a card.
+QFrame* cardDivider(QWidget* parent);
 
 /// A round blue add button floating over the bottom right corner of `over`
 /// (it follows the corner when `over` is resized).
