@@ -105,7 +105,8 @@ public:
 
     explicit ScrollCue(QScrollArea* area)
         : QWidget(area)
-        , area_(area) {
+        , viewport_(area->viewport())
+        , bar_(area->verticalScrollBar()) {
         setObjectName(QStringLiteral("cart_sheet_scroll_cue"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         knob_ = iconButton(area, QStringLiteral("cart_sheet_scroll_more"),
@@ -115,17 +116,20 @@ public:
                 [bar] { bar->setValue(bar->value() + bar->pageStep()); });
         connect(bar, &QScrollBar::valueChanged, this, [this] { follow(); });
         connect(bar, &QScrollBar::rangeChanged, this, [this] { follow(); });
-        area->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         hide();
         knob_->hide();
     }
 
+    /// Placed over the foot of the viewport; shown while rows lie below.
+    /// The viewport and the bar go before the cue when the list is deleted.
     void follow() {
-        const QRect view = area_->viewport()->geometry();
+        if (!viewport_ || !bar_)
+            return;
+        const QRect view = viewport_->geometry();
         setGeometry(view.x(), view.bottom() + 1 - kHeight, view.width(), kHeight);
         knob_->move(view.x() + (view.width() - kKnob) / 2, view.bottom() + 1 - kKnob - 2);
-        const QScrollBar* bar = area_->verticalScrollBar();
-        const bool more = bar->value() < bar->maximum();
+        const bool more = bar_->value() < bar_->maximum();
         setVisible(more);
         knob_->setVisible(more);
         raise();
@@ -134,7 +138,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == area_->viewport() && event->type() == QEvent::Resize)
+        // Compared by address only: the viewport may be on its way out.
+        if (event->type() == QEvent::Resize && watched == viewport_.data())
             follow();
         return QWidget::eventFilter(watched, event);
     }
@@ -152,7 +157,8 @@ protected:
     }
 
 private:
-    QScrollArea* area_;
+    QPointer<QWidget> viewport_;
+    QPointer<QScrollBar> bar_;
     QToolButton* knob_ = nullptr;
 };
 
