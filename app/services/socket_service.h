@@ -448,15 +448,23 @@ public:
     // then the event goes out (socket-exists guard); an order that is not
     // stored changes nothing but is still sent.
 
+    /// What became of a line deletion.
+    enum class DeletionOutcome {
+        accepted,   ///< the store acknowledged it (or there was nothing to delete)
+        refused,    ///< the store answered anything but "success" true; the lines are back
+        unanswered, ///< no answer within the time-out: the store's state is unknown
+        notSent,    ///< no socket: nothing went out; the local removal stays
+    };
+    using DeletionCallback = std::function<void(DeletionOutcome outcome)>;
     /// Removes the lines (total and status recomputed; no lines left means
-    /// cancelled) and sends "delete_item". `done` gets true on an accepting
-    /// acknowledgement or after the time-out (8 s; the deletion stays), false
-    /// without a socket (the deletion stays) or when the store answers
-    /// anything but "success" true: then the removed lines go back where they
-    /// stood (and a cancellation by this deletion is undone). An empty list
-    /// is true at once and changes nothing. Callback rules as updateItemStatus().
+    /// cancelled) and sends "delete_item". On a refusal the removed lines go
+    /// back where they stood (and a cancellation by this deletion is undone);
+    /// after the time-out (8 s) the removal stays until the store says
+    /// otherwise, and an answer after it changes nothing. An empty list is
+    /// accepted at once and changes nothing. Callback rules as
+    /// updateItemStatus().
     void deleteItems(const QString& orderId, const QStringList& itemIds, QObject* context = nullptr,
-                     StatusCallback done = {});
+                     DeletionCallback done = {});
     /// How long deleteItems() waits for its answer (8 s).
     void setDeleteItemsTimeout(std::chrono::milliseconds timeout) { deleteItemsTimeout_ = timeout; }
     /// Paid; when every line is exactly ready it is also completed, or, for

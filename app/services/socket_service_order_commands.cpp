@@ -29,10 +29,10 @@ Order* findOrder(QList<Order>& orders, const QString& orderId) {
 } // namespace
 
 void SocketService::deleteItems(const QString& orderId, const QStringList& itemIds,
-                                QObject* context, StatusCallback done) {
-    auto result = std::make_shared<PendingResult<bool>>(context, std::move(done));
+                                QObject* context, DeletionCallback done) {
+    auto result = std::make_shared<PendingResult<DeletionOutcome>>(context, std::move(done));
     if (itemIds.isEmpty()) {
-        result->complete(this, true);
+        result->complete(this, DeletionOutcome::accepted);
         return;
     }
     // What the deletion took away, to put back when the store refuses it.
@@ -56,18 +56,18 @@ void SocketService::deleteItems(const QString& orderId, const QStringList& itemI
         notifyListeners();
     }
     if (!socket_) {
-        result->complete(this, false);
+        result->complete(this, DeletionOutcome::notSent);
         return;
     }
-    // The timer belongs to the service, so it cannot outlive it; a
-    // time-out counts as success, and an answer after it changes nothing.
+    // The timer belongs to the service, so it cannot outlive it; after a
+    // time-out the outcome is unknown, and an answer after it changes nothing.
     auto settled = std::make_shared<bool>(false);
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, this, [this, result, timer, settled] {
         timer->deleteLater();
         *settled = true;
-        result->complete(this, true);
+        result->complete(this, DeletionOutcome::unanswered);
     });
     timer->start(deleteItemsTimeout_);
 
@@ -95,7 +95,8 @@ void SocketService::deleteItems(const QString& orderId, const QStringList& itemI
                                                    (*answer)["success"] == Json(true);
                              if (!accepted)
                                  restoreRemovedLines(orderId, *removed);
-                             result->complete(this, accepted);
+                             result->complete(this, accepted ? DeletionOutcome::accepted
+                                                             : DeletionOutcome::refused);
                          });
 }
 

@@ -237,6 +237,7 @@ TEST_F(CommandsPeerTest, OrderCommandPayloadsInOrder) {
 }
 
 TEST_F(CommandsPeerTest, LineDeletionOutcomes) {
+    using Outcome = SocketService::DeletionOutcome;
     Order stored;
     stored.id = QStringLiteral("x");
     stored.tableId = QStringLiteral("4");
@@ -265,7 +266,7 @@ TEST_F(CommandsPeerTest, LineDeletionOutcomes) {
         const char* name;
         std::function<void()> plan;
         QStringList deleted;
-        bool expected;
+        Outcome expected;
         const char* linesAfter;
         OrderStatus statusAfter;
         bool unanswered = false;
@@ -273,19 +274,19 @@ TEST_F(CommandsPeerTest, LineDeletionOutcomes) {
     const QStringList middle{QStringLiteral("x-2")};
     const QStringList all{QStringLiteral("x-1"), QStringLiteral("x-2"), QStringLiteral("x-3")};
     const Case cases[] = {
-        {"accepted", [&] { peer.ackNext("delete_item", {{"success", true}}); }, middle, true,
+        {"accepted", [&] { peer.ackNext("delete_item", {{"success", true}}); }, middle, Outcome::accepted,
          "x-1,x-3", OrderStatus::preparing},
         {"refused: the line goes back in its place", [&] { peer.ackNext("delete_item", {{"success", false}}); },
-         middle, false, "x-1,x-2,x-3", OrderStatus::preparing},
-        {"not an object: as refused", [&] { peer.ackNext("delete_item", "ok"); }, middle, false,
+         middle, Outcome::refused, "x-1,x-2,x-3", OrderStatus::preparing},
+        {"not an object: as refused", [&] { peer.ackNext("delete_item", "ok"); }, middle, Outcome::refused,
          "x-1,x-2,x-3", OrderStatus::preparing},
         {"every line refused: not cancelled after all",
-         [&] { peer.ackNext("delete_item", {{"success", false}}); }, all, false, "x-1,x-2,x-3",
+         [&] { peer.ackNext("delete_item", {{"success", false}}); }, all, Outcome::refused, "x-1,x-2,x-3",
          OrderStatus::preparing},
         {"every line accepted: cancelled", [&] { peer.ackNext("delete_item", {{"success", true}}); },
-         all, true, "", OrderStatus::cancelled},
-        {"no answer in time counts as done", [&] { peer.withholdNextAck("delete_item"); }, middle,
-         true, "x-1,x-3", OrderStatus::preparing, /*unanswered=*/true},
+         all, Outcome::accepted, "", OrderStatus::cancelled},
+        {"no answer in time: unknown, the removal stays", [&] { peer.withholdNextAck("delete_item"); },
+         middle, Outcome::unanswered, "x-1,x-3", OrderStatus::preparing, /*unanswered=*/true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,8 +298,9 @@ TEST_F(CommandsPeerTest, LineDeletionOutcomes) {
         ASSERT_EQ(idsOf(), QStringLiteral("x-1,x-2,x-3"));
         c.plan();
         const auto seq = lastSeq();
-        std::optional<bool> outcome;
-        service->deleteItems(QStringLiteral("x"), c.deleted, nullptr, [&](bool ok) { outcome = ok; });
+        std::optional<Outcome> outcome;
+        service->deleteItems(QStringLiteral("x"), c.deleted, nullptr,
+                             [&](Outcome o) { outcome = o; });
         const Json payload = nextPayload("delete_item", seq);
         Json ids = Json::array();
         for (const QString& id : c.deleted)

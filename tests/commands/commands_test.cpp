@@ -246,14 +246,15 @@ Order orderWith(const QString& id, const QString& tableId, QList<OrderStatus> li
     return order;
 }
 
-TEST_F(CommandsTest, DeletingLinesWithoutASocketKeepsTheDeletionAndReportsFalse) {
+TEST_F(CommandsTest, DeletingLinesWithoutASocketKeepsTheDeletionAndReportsItUnsent) {
+    using Outcome = SocketService::DeletionOutcome;
     storeOrders({orderWith(QStringLiteral("o1"), QStringLiteral("1"),
                            {OrderStatus::pending, OrderStatus::ready})});
-    std::optional<bool> outcome;
+    std::optional<Outcome> outcome;
     service->deleteItems(QStringLiteral("o1"), {QStringLiteral("o1-1"), QStringLiteral("o1-2")},
-                         nullptr, [&](bool ok) { outcome = ok; });
+                         nullptr, [&](Outcome o) { outcome = o; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
-    EXPECT_FALSE(*outcome);
+    EXPECT_EQ(*outcome, Outcome::notSent);
     const Order& order = service->orders().front();
     EXPECT_TRUE(order.items.isEmpty());
     EXPECT_EQ(order.status, OrderStatus::cancelled);
@@ -261,9 +262,9 @@ TEST_F(CommandsTest, DeletingLinesWithoutASocketKeepsTheDeletionAndReportsFalse)
 
     outcome.reset();
     notifications = 0;
-    service->deleteItems(QStringLiteral("o1"), {}, nullptr, [&](bool ok) { outcome = ok; });
+    service->deleteItems(QStringLiteral("o1"), {}, nullptr, [&](Outcome o) { outcome = o; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
-    EXPECT_TRUE(*outcome); // nothing to delete is no failure
+    EXPECT_EQ(*outcome, Outcome::accepted); // nothing to delete is no failure
     EXPECT_EQ(notifications, 0);
 }
 
