@@ -368,9 +368,12 @@ TEST_F(CashierBoardTest, LockedAndPaidOrdersOfferNoDeletingOrAdding) {
     EXPECT_EQ(find("cashier_adjust_9001"), nullptr);
     EXPECT_EQ(find("cashier_delete_line_9001-1"), nullptr);
 
-    // The editing dialogs come later: their buttons say so.
+    // The locked order's details cannot change any more; the open one's can.
+    click("cashier_edit_9001");
+    EXPECT_EQ(snackText(), "已完成超过3天的订单不可修改信息");
+    EXPECT_FALSE(overlayOpen("edit_info_dialog"));
     click("cashier_edit_9002");
-    EXPECT_TRUE(overlayOpen("dialog"));
+    EXPECT_TRUE(overlayOpen("edit_info_dialog"));
 }
 
 TEST(CashierActionBar, FourControlsShareARowFrom460PixelsOn) {

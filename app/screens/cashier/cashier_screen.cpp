@@ -15,13 +15,15 @@
 #include "screens/cashier/cashier_tab_strip.h"
 #include "screens/cashier/cashier_texts.h"
 #include "screens/cashier/order_board.h"
-#include "widgets/printer_dialog.h"
+#include "screens/cashier/order_edit_dialogs.h"
 #include "screens/cashier/receipt_preview_dialog.h"
+#include "screens/cashier/recent_orders_view.h"
 #include "services/locale_provider.h"
 #include "services/printing_service.h"
 #include "services/socket_service.h"
 #include "widgets/custom_adjustment_dialog.h"
 #include "widgets/menu_pdf_service.h"
+#include "widgets/printer_dialog.h"
 #include "widgets/service_call_banner.h"
 #include "widgets/smart_print_helper.h"
 
@@ -36,6 +38,9 @@
 namespace talvorin {
 
 using cashier::CardAction;
+using cashier::confirmDeleteOrder;
+using cashier::showAddItemDialog;
+using cashier::showEditInfoDialog;
 namespace P = ui::Palette;
 
 namespace {
@@ -99,23 +104,33 @@ CashierScreen::CashierScreen(AppScope& scope, bool embedded, QWidget* parent)
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("cashier_pages"));
     live_ = new cashier::OrderBoard(cashier::OrderBoard::Kind::live, pages_);
-    auto* recent = new QWidget(pages_);
-    auto* recentColumn = new QVBoxLayout(recent);
-    recentPlaceholder_ = cashier::makeText(QString(), 18, QColor(P::grey600), recent);
-    recentPlaceholder_->setObjectName(QStringLiteral("cashier_recent_placeholder"));
-    recentPlaceholder_->setAlignment(Qt::AlignCenter);
-    recentColumn->addStretch(1);
-    recentColumn->addWidget(cashier::makeIconLabel(ui::Icon::Restore, QColor(P::grey400), 72, recent),
-                            0, Qt::AlignCenter);
-    recentColumn->addWidget(recentPlaceholder_);
-    recentColumn->addStretch(1);
+    QPointer<CashierScreen> self(this);
+    recent_ = new cashier::RecentOrdersView(
+        scope_,
+        [self](const Order& order, const std::optional<QString>& operatorName, bool isKitchen) {
+            if (self)
+                self->showPrintPreview(order, operatorName, isKitchen);
+        },
+        [self](const Order& order, const std::optional<QString>& operatorName) {
+            if (self)
+                self->directPrintJapanese(order, operatorName);
+        },
+        pages_);
     future_ = new cashier::OrderBoard(cashier::OrderBoard::Kind::future, pages_);
     pages_->addWidget(live_);
-    pages_->addWidget(recent);
+    pages_->addWidget(recent_);
     pages_->addWidget(future_);
     column->addWidget(pages_, 1);
     connect(tabs_, &cashier::CashierTabStrip::currentChanged, pages_,
             &QStackedWidget::setCurrentIndex);
+    // The recent tab starts afresh each time it is shown and keeps nothing
+    // while another tab is.
+    connect(tabs_, &cashier::CashierTabStrip::currentChanged, this, [this](int tab) {
+        if (tab == recentTab)
+            recent_->activate();
+        else
+            recent_->deactivate();
+    });
     for (cashier::OrderBoard* board : {live_, future_})
         connect(board, &cashier::OrderBoard::actionTriggered, this, &CashierScreen::onCardAction);
 
@@ -217,7 +232,6 @@ void CashierScreen::refreshAppBar() {
     autoPrint_->setChecked(printing.autoPrintKitchen());
     if (!embedded_)
         tabs_->setTexts({l10n.liveOrders(), l10n.recentOrdersTab(), l10n.futureOrdersTab()});
-    recentPlaceholder_->setText(l10n.recentOrders() + QLatin1Char('\n') + l10n.comingSoon());
     if (!appBar_)
         return;
     QString title = l10n.cashierTitle();
@@ -254,6 +268,8 @@ void CashierScreen::refresh() {
                      expandedOrderIds_);
     future_->setOrders(cashier::futureBoardOrders(s.orders(), context.now), context,
                        expandedOrderIds_);
+    if (recent_->isActive())
+        recent_->rebuild();
     Q_EMIT refreshed();
 }
 
@@ -265,14 +281,8 @@ const Order* CashierScreen::shownOrder(const QString& orderId) const {
     return nullptr;
 }
 
-void CashierScreen::openPlaceholder(const QString& title) {
-    const AppLocalizations& l10n = scope_.l10n();
-    ui::Dialog::alert(this, title, l10n.comingSoon(), l10n.close());
-}
-
 void CashierScreen::onCardAction(CardAction action, const QString& orderId,
                                  const QString& lineId) {
-    Q_UNUSED(lineId);
     const Order* shown = shownOrder(orderId);
     if (!shown)
         return;
@@ -311,17 +321,28 @@ void CashierScreen::onCardAction(CardAction action, const QString& orderId,
         }
         return;
     }
-    // The editing dialogs and the surcharge and discount dialog come later;
-    // their buttons stand where they belong and say so.
     case CardAction::editInfo:
-        openPlaceholder(cashier::editOrderInfoText());
+        showEditInfoDialog(this, scope_, order);
         return;
     case CardAction::deleteOrder:
-    case CardAction::deleteLine:
-        openPlaceholder(l10n.deleteLabel());
+        confirmDeleteOrder(this, scope_, order);
         return;
+    case CardAction::deleteLine: {
+        // The live board follows the store's broadcasts; a deletion whose
+        // outcome is unknown asks the store for its orders again.
+        QPointer<CashierScreen> self(this);
+        cashier::confirmDeleteItem(this, scope_, order.id, lineId,
+                                   [self](SocketService::DeletionOutcome outcome) {
+                                       if (!self)
+                                           return;
+                                       cashier::reportDeletion(self, self->scope_, outcome);
+                                       if (outcome == SocketService::DeletionOutcome::unanswered)
+                                           self->socket().fetchOrderHistory();
+                                   });
+        return;
+    }
     case CardAction::addItem:
-        openPlaceholder(l10n.addItem());
+        showAddItemDialog(this, scope_, order.id);
         return;
     case CardAction::adjustment: {
         // From a card the entry joins that card's order.
