@@ -5,10 +5,19 @@
 #include "cashier_screen_fixture.h"
 
 #include "screens/cashier/receipt_preview_dialog.h"
+#include "screens/cashier/recent_order_card.h"
+#include "screens/cashier/recent_orders_view.h"
+#include "screens/cashier/order_edit_rules.h"
+#include "services/timezone_helper.h"
+#include "widgets/text_chip.h"
 #include "platform/ui/app_bar.h"
 #include "support/peer_terminal.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
 
 namespace talvorin::test {
 namespace {
@@ -297,6 +306,313 @@ TEST_F(CashierPeerTest, ASurchargeFromAnOrderCardLandsOnThatCardsOrder) {
             return false;
         },
         kWaitMs));
+}
+
+
+// ---- the recent orders tab ------------------------------------------------------------
+
+/// The store's orders of the recent tab's tests, all placed within today's
+/// business day: a paid one of 1000 yen at table 3, an open one of 500 yen
+/// for Sato at table 5 with three portions of the same dish, and an unpaid
+/// cancelled one of 300 yen at table 6; an order of yesterday lies before
+/// the day's start.
+class RecentOrdersPeerTest : public CashierPeerTest {
+protected:
+    void SetUp() override {
+        CashierPeerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const DateTime start = cashier::rangeStart(cashier::RecentRange::today, Clock::now());
+        const auto at = [&](int minutes) {
+            // Never after now, never before the day's start.
+            const DateTime t = start.add(Duration::minutes(minutes));
+            return (t.isAfter(Clock::now()) ? Clock::now() : t).toUtc();
+        };
+        Order paid = orderOf("7001", "3", {lineOf("7001-1", dish("101", 1000))}, at(1));
+        paid.isPaid = true;
+        paid.status = OrderStatus::completed;
+        Order open = orderOf("7002", "5",
+                             {lineOf("7002-1", dish("104", 100)), lineOf("7002-2", dish("104", 100)),
+                              lineOf("7002-3", dish("104", 100)), lineOf("7002-4", dish("303", 200))},
+                             at(3));
+        open.customerName = QStringLiteral("Sato");
+        Order cancelled = orderOf("7003", "6", {lineOf("7003-1", dish("201", 300))}, at(2));
+        cancelled.status = OrderStatus::cancelled;
+        Order yesterday = orderOf("6999", "2", {lineOf("6999-1", dish("101", 900))},
+                                  start.subtract(Duration::hours(2)).toUtc());
+        yesterday.isPaid = true;
+        yesterday.status = OrderStatus::completed;
+        Json orders = Json::array();
+        for (const Order& o : {paid, open, cancelled})
+            orders.push_back(o.toJson());
+        peer.setState({{"orders", orders}, {"pastOrders", Json::array({yesterday.toJson()})}}, true);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::any_of(socket().orders().cbegin(), socket().orders().cend(),
+                                   [](const Order& o) { return o.id == QLatin1String("7002"); });
+            },
+            kWaitMs));
+        view = screen->recentView();
+    }
+
+    /// Shows the recent tab and waits for its first load to end.
+    void openRecentTab() {
+        peer.clearEvents();
+        screen->setCurrentTab(CashierScreen::recentTab);
+        waitForLoad();
+    }
+    void waitForLoad() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, kWaitMs));
+        settle();
+    }
+    QStringList cardIds() const {
+        QStringList ids;
+        for (const Order& o : view->orders())
+            ids << o.id;
+        return ids;
+    }
+    QString figure(const char* name) const {
+        auto* label = find<QLabel>(QString::fromLatin1(name) + QStringLiteral("_value"));
+        return label ? label->text() : QString();
+    }
+    QString shownPage() const {
+        for (const char* page : {"recent_loading", "recent_error", "recent_empty", "recent_list"})
+            if (shown(QString::fromLatin1(page)))
+                return QString::fromLatin1(page);
+        return {};
+    }
+    /// The last "fetch_recent_orders" the store received.
+    Json lastFetch() {
+        const auto sent = peer.eventsNamed("fetch_recent_orders");
+        return sent.empty() ? Json() : sent.back().args.at(0);
+    }
+
+    cashier::RecentOrdersView* view = nullptr;
+};
+
+TEST_F(RecentOrdersPeerTest, TheTabLoadsTodayWithItsFiguresThenFiltersAndSearches) {
+    openRecentTab();
+    EXPECT_EQ(cardIds(), QStringList({"7002", "7003", "7001"})) << "latest first, yesterday gone";
+    EXPECT_EQ(shownPage(), "recent_list");
+    EXPECT_EQ(figure("recent_figure_count"), "3");
+    EXPECT_EQ(figure("recent_figure_paid"), "¥1000 (1)");
+    EXPECT_EQ(figure("recent_figure_unpaid"), "¥500 (1)");
+    EXPECT_EQ(figure("recent_figure_total"), "¥1800");
+    const DateTime start = cashier::rangeStart(cashier::RecentRange::today, Clock::now());
+    EXPECT_EQ(lastFetch(), (Json{{"range", "today"},
+                                 {"startDate", cashier::startDateText(start).toStdString()}}))
+        << "no search and no status while none is chosen";
+    shoot("peer_recent_today");
+
+    // The row of three portions shows them folded.
+    auto* count = find<TextChip>(QStringLiteral("recent_row_count_7002_0"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), "×3");
+
+    find<QLineEdit>("recent_search")->setText("  Sato ");
+    QTest::keyClick(find<QLineEdit>("recent_search"), Qt::Key_Return);
+    waitForLoad();
+    EXPECT_EQ(lastFetch()["search"], "Sato");
+    EXPECT_EQ(cardIds(), QStringList({"7002"}));
+    click("recent_search_clear");
+    waitForLoad();
+    EXPECT_FALSE(lastFetch().contains("search"));
+    EXPECT_EQ(cardIds().size(), 3);
+
+    auto* status = find<QComboBox>("recent_status_filter");
+    ASSERT_NE(status, nullptr);
+    const struct {
+        const char* filter;
+        QStringList ids;
+    } filters[] = {{"paid", {"7001"}}, {"unpaid", {"7002", "7003"}}, {"cancelled", {"7003"}}};
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.filter);
+        const int index = status->findData(QString::fromLatin1(f.filter));
+        ASSERT_GE(index, 0);
+        status->setCurrentIndex(index);
+        Q_EMIT status->activated(index);
+        waitForLoad();
+        EXPECT_EQ(lastFetch()["status"], f.filter);
+        EXPECT_EQ(cardIds(), f.ids);
+    }
+
+    click("recent_range_month");
+    waitForLoad();
+    EXPECT_EQ(view->range(), cashier::RecentRange::month);
+    EXPECT_EQ(lastFetch()["range"], "month");
+
+    // Another tab and back: the tab starts again from today, all statuses.
+    screen->setCurrentTab(CashierScreen::liveTab);
+    EXPECT_TRUE(view->orders().isEmpty());
+    openRecentTab();
+    EXPECT_EQ(view->range(), cashier::RecentRange::today);
+    EXPECT_EQ(view->statusFilter(), "all");
+    EXPECT_EQ(cardIds().size(), 3);
+}
+
+TEST_F(RecentOrdersPeerTest, ARefusedOrUnansweredLoadShowsTheErrorWithRetryNeverAnEmptyDay) {
+    struct Case {
+        const char* what;
+        std::function<void()> plan;
+    };
+    const Case cases[] = {
+        {"refused", [&] { peer.ackNext("fetch_recent_orders", {{"success", false}}); }},
+        {"not answered", [&] { peer.withholdNextAck("fetch_recent_orders"); }},
+    };
+    socket().setRecentOrdersTimeout(std::chrono::milliseconds(400));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plan();
+        openRecentTab();
+        EXPECT_EQ(shownPage(), "recent_error");
+        ASSERT_TRUE(view->errorText());
+        EXPECT_FALSE(find<QLabel>("recent_error_text")->text().isEmpty());
+        EXPECT_EQ(find<QPushButton>("recent_retry")->text(), "Retry");
+        for (const char* name : {"recent_figure_count", "recent_figure_paid",
+                                 "recent_figure_unpaid", "recent_figure_total"})
+            EXPECT_EQ(figure(name), "—") << name << ": no zero figures for an unknown day";
+        shoot(QStringLiteral("peer_recent_error_%1").arg(&c - cases));
+
+        click("recent_retry");
+        waitForLoad();
+        EXPECT_EQ(shownPage(), "recent_list");
+        EXPECT_EQ(figure("recent_figure_count"), "3");
+        screen->setCurrentTab(CashierScreen::liveTab);
+    }
+}
+
+TEST_F(RecentOrdersPeerTest, OnlyTheLatestOfOverlappingLoadsIsShown) {
+    openRecentTab();
+    // The first answer is held back until the second load has finished.
+    peer.withholdNextAck("fetch_recent_orders");
+    socket().setRecentOrdersTimeout(std::chrono::milliseconds(1500));
+    click("recent_range_year");
+    EXPECT_TRUE(view->isLoading());
+    find<QLineEdit>("recent_search")->setText("Sato");
+    QTest::keyClick(find<QLineEdit>("recent_search"), Qt::Key_Return);
+    waitForLoad();
+    EXPECT_EQ(cardIds(), QStringList({"7002"}));
+    // The older load times out later; it changes nothing.
+    QTest::qWait(1700);
+    settle();
+    EXPECT_EQ(shownPage(), "recent_list");
+    EXPECT_EQ(cardIds(), QStringList({"7002"}));
+}
+
+TEST_F(RecentOrdersPeerTest, ADeletionTheStoreRefusesPutsTheLineBackWithARedMessage) {
+    openRecentTab();
+    peer.ackNext("delete_item", {{"success", false}});
+    click("recent_row_delete_7002_0");
+    ASSERT_TRUE(overlayOpen("recent_delete_row_dialog"));
+    EXPECT_EQ(find<QPushButton>("recent_delete_one")->text(), "Delete 1");
+    EXPECT_EQ(find<QPushButton>("recent_delete_all")->text(), "Delete all (3)");
+    shoot("peer_recent_delete_row");
+    click("recent_delete_one");
+    const auto sent = peer.waitForEvent("delete_item", kWait);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->args.at(0)["itemIds"], Json::array({"7002-3"})) << "the row's last portion";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackKind() == ui::SnackKind::Error; }, kWaitMs));
+    EXPECT_EQ(snackText(), cashier::deletionRefusedText(AppLocale::en()));
+    waitForLoad();
+    auto* count = find<TextChip>(QStringLiteral("recent_row_count_7002_0"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), "×3") << "the portion is back";
+
+    // Accepted: the portion is gone at the store and on the card.
+    click("recent_row_delete_7002_0");
+    click("recent_delete_one");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            auto* c = find<TextChip>(QStringLiteral("recent_row_count_7002_0"));
+            return !view->isLoading() && c && c->text() == "×2";
+        },
+        kWaitMs));
+    EXPECT_EQ(find<QLabel>("recent_total_7002")->text(), "Total Amount: ¥400");
+}
+
+TEST_F(RecentOrdersPeerTest, ADishWithOptionsAddedFromARecentCardJoinsThatOrder) {
+    openRecentTab();
+    click("recent_add_7002");
+    ASSERT_TRUE(overlayOpen("add_item_dialog"));
+    shoot("peer_recent_add_item");
+    click("add_item_102"); // Tonkotsu Ramen: firmness and topping
+    ASSERT_TRUE(overlayOpen("options_dialog"));
+    EXPECT_FALSE(overlayOpen("add_item_dialog"));
+    click("option_chip_topping_chashu");
+    shoot("peer_recent_add_options");
+    peer.clearEvents();
+    click("options_confirm");
+    const auto sent = peer.waitForEvent("add_item", kWait);
+    ASSERT_TRUE(sent);
+    const Json& payload = sent->args.at(0);
+    EXPECT_EQ(payload["orderId"], "7002");
+    EXPECT_EQ(payload["selectedOptions"], (Json{{"firmness", "soft"}, {"topping", "chashu"}}))
+        << "the first choice stays where nothing else was chosen";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            for (const Order& o : view->orders())
+                if (o.id == QLatin1String("7002"))
+                    return o.items.size() == 5;
+            return false;
+        },
+        kWaitMs))
+        << "the reload shows the new line on the card";
+}
+
+TEST_F(RecentOrdersPeerTest, TheReservationTimeIsShownAndSentInTheStoresZone) {
+    // The store keeps Tokyo time, whatever the device's zone: a reservation
+    // three hours from now shows on Tokyo's clock.
+    const std::int64_t minute = 60'000;
+    const DateTime reserved = DateTime::fromMillisecondsSinceEpoch(
+        Clock::now().add(Duration::hours(3)).millisecondsSinceEpoch() / minute * minute, true);
+    const QString tokyo = QStringLiteral("Asia/Tokyo");
+    const DateTime wall = TimezoneHelper::utcToStoreLocal(reserved, tokyo);
+    const QDate day(wall.year(), wall.month(), wall.day());
+    Json state = peer.state();
+    for (Json& o : state["orders"])
+        if (o["id"] == "7002")
+            o["reservationTime"] = reserved.toIso8601String();
+    peer.setState({{"orders", state["orders"]}}, true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const Order& o : socket().orders())
+                if (o.id == QLatin1String("7002"))
+                    return o.reservationTime.has_value();
+            return false;
+        },
+        kWaitMs));
+    openRecentTab();
+    click("recent_edit_7002");
+    ASSERT_TRUE(overlayOpen("edit_info_dialog"));
+    const QTime shownTime(wall.hour(), wall.minute());
+    EXPECT_EQ(find<QLabel>("edit_info_slot")->text(),
+              cashier::dateText(day) + " " + cashier::timeText(shownTime));
+    EXPECT_EQ(find<QPushButton>("edit_info_time")->text(), cashier::timeText(shownTime));
+    shoot("peer_recent_edit_info");
+
+    click("edit_info_time");
+    ASSERT_TRUE(overlayOpen("edit_info_time_picker"));
+    find<QTimeEdit>("edit_info_time_field")->setTime(QTime(20, 30));
+    click("picker_ok");
+    EXPECT_EQ(find<QLabel>("edit_info_slot")->text(), cashier::dateText(day) + " 20:30");
+
+    find<QLineEdit>("edit_info_phone")->setText("12345");
+    click("edit_info_confirm");
+    EXPECT_EQ(snackText(), "Please enter a valid phone number");
+    EXPECT_TRUE(overlayOpen("edit_info_dialog")) << "the inputs stay";
+
+    find<QLineEdit>("edit_info_phone")->setText("090-1234-5678");
+    peer.clearEvents();
+    click("edit_info_confirm");
+    const auto sent = peer.waitForEvent("update_order_info", kWait);
+    ASSERT_TRUE(sent);
+    const DateTime expected =
+        TimezoneHelper::storeLocalToUtc(DateTime::utc(day.year(), day.month(), day.day(), 20, 30), tokyo);
+    EXPECT_EQ(sent->args.at(0)["reservationTime"], expected.toIso8601String());
+    EXPECT_EQ(sent->args.at(0)["phoneNumber"], "090-1234-5678");
+    EXPECT_EQ(sent->args.at(0)["customerName"], "Sato");
 }
 
 } // namespace

@@ -25,6 +25,7 @@ class AppBar;
 namespace cashier {
 class CashierTabStrip;
 class OrderBoard;
+class RecentOrdersView;
 class ToggleSwitch;
 } // namespace cashier
 
@@ -53,8 +54,8 @@ class ToggleSwitch;
 /// "cashier_auto_print_switch", "cashier_printer_button",
 /// "cashier_test_sound_button", "cashier_sound_button",
 /// "cashier_pdf_button", "cashier_language_button",
-/// "cashier_recent_placeholder", the boards (OrderBoard) and cards
-/// (OrderCard).
+/// the boards (OrderBoard) and cards (OrderCard), the recent tab
+/// (RecentOrdersView).
 class CashierScreen : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +75,7 @@ public:
     const QSet<QString>& expandedOrderIds() const { return expandedOrderIds_; }
     cashier::OrderBoard* liveBoard() const { return live_; }
     cashier::OrderBoard* futureBoard() const { return future_; }
+    cashier::RecentOrdersView* recentView() const { return recent_; }
     ui::AppBar* appBar() const { return appBar_; }
     QTimer* refreshTimer() const { return refreshTimer_; }
 
@@ -104,7 +106,6 @@ private:
     void refreshAppBar();
     void onCardAction(cashier::CardAction action, const QString& orderId, const QString& lineId);
     const Order* shownOrder(const QString& orderId) const;
-    void openPlaceholder(const QString& title);
 
     AppScope& scope_;
     const bool embedded_;
@@ -125,7 +126,7 @@ private:
     QStackedWidget* pages_ = nullptr;
     cashier::OrderBoard* live_ = nullptr;
     cashier::OrderBoard* future_ = nullptr;
-    QLabel* recentPlaceholder_ = nullptr;
+    cashier::RecentOrdersView* recent_ = nullptr;
 };
 
 } // namespace talvorin

@@ -18,6 +18,13 @@ function periodStart(store, p) {
   return day ? localToInstant(day, '00:00', store.zone()).getTime() : NaN;
 }
 
+// "paid" and "unpaid" ask for the payment; any other status is the order's.
+function matchesStatus(order, status) {
+  if (status === 'paid') return order.isPaid === true;
+  if (status === 'unpaid') return order.isPaid !== true;
+  return order.status === status;
+}
+
 function matchesSearch(order, search) {
   const needle = search.toLowerCase();
   return ['id', 'tableId', 'customerName', 'phoneNumber']
@@ -32,7 +39,7 @@ module.exports = {
     const orders = [...ctx.store.pastOrders, ...ctx.store.orders]
       .filter((o) => Number.isNaN(since) || Date.parse(o.createdAt) >= since)
       .filter((o) => typeof p.search !== 'string' || !p.search || matchesSearch(o, p.search))
-      .filter((o) => typeof p.status !== 'string' || !p.status || o.status === p.status)
+      .filter((o) => typeof p.status !== 'string' || !p.status || matchesStatus(o, p.status))
       .sort((a, b) => Date.parse(b.createdAt) - Date.parse(a.createdAt));
     ctx.reply(ack, { success: true, orders });
   },
