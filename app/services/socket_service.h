@@ -453,12 +453,12 @@ public:
         accepted,   ///< the store acknowledged it (or there was nothing to delete)
         refused,    ///< the store answered anything but "success" true; the lines are back
         unanswered, ///< no answer within the time-out: the store's state is unknown
-        notSent,    ///< no socket: nothing went out; the local removal stays
+        notSent,    ///< no socket: nothing went out; the lines are back
     };
     using DeletionCallback = std::function<void(DeletionOutcome outcome)>;
     /// Removes the lines (total and status recomputed; no lines left means
-    /// cancelled) and sends "delete_item". On a refusal the removed lines go
-    /// back where they stood (and a cancellation by this deletion is undone);
+    /// cancelled) and sends "delete_item". On a refusal, and without a
+    /// socket, the removed lines go back where they stood (and a cancellation by this deletion is undone);
     /// after the time-out (8 s) the removal stays until the store says
     /// otherwise, and an answer after it changes nothing. An empty list is
     /// accepted at once and changes nothing. Callback rules as

@@ -56,6 +56,8 @@ void SocketService::deleteItems(const QString& orderId, const QStringList& itemI
         notifyListeners();
     }
     if (!socket_) {
+        // Nothing reaches the store: the lines stay on the order.
+        restoreRemovedLines(orderId, *removed);
         result->complete(this, DeletionOutcome::notSent);
         return;
     }

@@ -532,6 +532,21 @@ TEST_F(RecentOrdersPeerTest, ADeletionTheStoreRefusesPutsTheLineBackWithARedMess
 }
 
 TEST_F(RecentOrdersPeerTest, ADishWithOptionsAddedFromARecentCardJoinsThatOrder) {
+    // The ramen also carries an option group without a single choice.
+    Json menu = peer.state()["menu"];
+    for (Json& item : menu)
+        if (item["id"] == "102")
+            item["options"].push_back({{"id", "empty"}, {"names", {{"en", "Nothing"}}},
+                                       {"choices", Json::array()}});
+    peer.setState({{"menu", menu}}, true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const MenuItem& m : socket().menu())
+                if (m.id == QLatin1String("102") && m.options)
+                    return m.options->size() == 3;
+            return false;
+        },
+        kWaitMs));
     openRecentTab();
     click("recent_add_7002");
     ASSERT_TRUE(overlayOpen("add_item_dialog"));
@@ -548,7 +563,7 @@ TEST_F(RecentOrdersPeerTest, ADishWithOptionsAddedFromARecentCardJoinsThatOrder)
     const Json& payload = sent->args.at(0);
     EXPECT_EQ(payload["orderId"], "7002");
     EXPECT_EQ(payload["selectedOptions"], (Json{{"firmness", "soft"}, {"topping", "chashu"}}))
-        << "the first choice stays where nothing else was chosen";
+        << "the first choice stays where nothing else was chosen; the empty group is left out";
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             settle();
@@ -613,6 +628,106 @@ TEST_F(RecentOrdersPeerTest, TheReservationTimeIsShownAndSentInTheStoresZone) {
     EXPECT_EQ(sent->args.at(0)["reservationTime"], expected.toIso8601String());
     EXPECT_EQ(sent->args.at(0)["phoneNumber"], "090-1234-5678");
     EXPECT_EQ(sent->args.at(0)["customerName"], "Sato");
+}
+
+
+TEST_F(RecentOrdersPeerTest, ALineDeletionOnTheLiveBoardTheStoreRefusesIsShownAndUndone) {
+    // A list card at this width shows its lines with their delete buttons.
+    frame->resize(800, 720);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownOnLiveBoard("7002"); }, kWaitMs));
+    settle();
+    click("cashier_card_header_7002");
+    peer.ackNext("delete_item", {{"success", false}});
+    click("cashier_delete_line_7002-2");
+    ASSERT_TRUE(overlayOpen("delete_line_dialog"));
+    click("dialog_ok_button");
+    const auto sent = peer.waitForEvent("delete_item", kWait);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->args.at(0)["itemIds"], Json::array({"7002-2"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackKind() == ui::SnackKind::Error; }, kWaitMs));
+    EXPECT_EQ(snackText(), cashier::deletionRefusedText(AppLocale::en()));
+    for (const Order& o : socket().orders())
+        if (o.id == QLatin1String("7002"))
+            EXPECT_EQ(o.items.size(), 4) << "the line is back";
+}
+
+TEST_F(RecentOrdersPeerTest, PicturesOfTheTabAndItsDialogsInThreeLanguages) {
+    // Beside the day's orders: a pick-up paid and served four days ago that
+    // was only archived today, so it is locked, and a discount on table 5.
+    Json state = peer.state();
+    Order locked = orderOf("7004", "takeaway2",
+                           {lineOf("7004-1", dish("101", 880), OrderStatus::completed,
+                                   Clock::now().subtract(Duration::days(4)))},
+                           Clock::now().subtract(Duration::minutes(1)).toUtc());
+    locked.isPaid = true;
+    locked.status = OrderStatus::completed;
+    locked.items[0].isTakeaway = true;
+    state["orders"].push_back(locked.toJson());
+    for (Json& o : state["orders"])
+        if (o["id"] == "7002") {
+            OrderItem fee = lineOf("7002-9", adjustment("优惠折扣", -100), OrderStatus::ready,
+                                   Clock::now());
+            o["items"][0]["status"] = "ready";
+            o["items"].push_back(fee.toJson());
+            o["message"] = "少冰";
+            o["phoneNumber"] = "090-1234-5678";
+        }
+    peer.setState({{"orders", state["orders"]}}, true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(socket().orders().cbegin(), socket().orders().cend(),
+                               [](const Order& o) { return o.id == QLatin1String("7004"); });
+        },
+        kWaitMs));
+
+    const struct {
+        AppLocale locale;
+        const char* name;
+    } languages[] = {{AppLocale::ja(), "ja"}, {AppLocale::en(), "en"}, {AppLocale::zh(), "zh"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        const QString tag = QString::fromUtf8(language.name);
+        scope->locale().setLocale(language.locale);
+        frame->resize(1280, 720);
+        openRecentTab();
+        ASSERT_NE(view->card("7004"), nullptr);
+        EXPECT_TRUE(view->card("7004")->isLocked());
+        EXPECT_NE(find(QStringLiteral("recent_lock_7004")), nullptr);
+        EXPECT_EQ(find(QStringLiteral("recent_delete_7004")), nullptr) << "no deleting when locked";
+        auto* fraction = find<QLabel>(QStringLiteral("recent_row_fraction_7002_0"));
+        ASSERT_NE(fraction, nullptr);
+        EXPECT_EQ(fraction->text(), "(1/3)");
+        shoot(QStringLiteral("recent_%1_1280").arg(tag));
+
+        click("recent_row_delete_7002_0");
+        ASSERT_TRUE(overlayOpen("recent_delete_row_dialog"));
+        shoot(QStringLiteral("recent_%1_delete_row").arg(tag));
+        click("dialog_cancel_button");
+
+        click("recent_delete_7002");
+        ASSERT_TRUE(overlayOpen("delete_order_dialog"));
+        shoot(QStringLiteral("recent_%1_delete_order").arg(tag));
+        click("dialog_cancel_button");
+
+        click("recent_edit_7002");
+        ASSERT_TRUE(overlayOpen("edit_info_dialog"));
+        shoot(QStringLiteral("recent_%1_edit_info").arg(tag));
+        click("edit_info_date");
+        ASSERT_TRUE(overlayOpen("edit_info_date_picker"));
+        shoot(QStringLiteral("recent_%1_date_picker").arg(tag));
+        click("picker_cancel");
+        click("edit_info_cancel");
+
+        click("recent_add_7002");
+        ASSERT_TRUE(overlayOpen("add_item_dialog"));
+        shoot(QStringLiteral("recent_%1_add_item").arg(tag));
+        click("add_item_cancel");
+
+        frame->resize(600, 720);
+        settle();
+        shoot(QStringLiteral("recent_%1_600").arg(tag));
+        screen->setCurrentTab(CashierScreen::liveTab);
+    }
 }
 
 } // namespace

@@ -246,19 +246,20 @@ Order orderWith(const QString& id, const QString& tableId, QList<OrderStatus> li
     return order;
 }
 
-TEST_F(CommandsTest, DeletingLinesWithoutASocketKeepsTheDeletionAndReportsItUnsent) {
+TEST_F(CommandsTest, DeletingLinesWithoutASocketSendsNothingAndKeepsTheLines) {
     using Outcome = SocketService::DeletionOutcome;
-    storeOrders({orderWith(QStringLiteral("o1"), QStringLiteral("1"),
-                           {OrderStatus::pending, OrderStatus::ready})});
+    const Order stored = orderWith(QStringLiteral("o1"), QStringLiteral("1"),
+                                   {OrderStatus::pending, OrderStatus::ready});
+    storeOrders({stored});
     std::optional<Outcome> outcome;
     service->deleteItems(QStringLiteral("o1"), {QStringLiteral("o1-1"), QStringLiteral("o1-2")},
                          nullptr, [&](Outcome o) { outcome = o; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, Outcome::notSent);
     const Order& order = service->orders().front();
-    EXPECT_TRUE(order.items.isEmpty());
-    EXPECT_EQ(order.status, OrderStatus::cancelled);
-    EXPECT_DOUBLE_EQ(order.total, 0.0);
+    EXPECT_EQ(order.items, stored.items) << "a deletion the store never heard of is undone";
+    EXPECT_EQ(order.status, stored.status) << "and the order is not left cancelled";
+    EXPECT_DOUBLE_EQ(order.total, stored.total);
 
     outcome.reset();
     notifications = 0;

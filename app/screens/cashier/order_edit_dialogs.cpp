@@ -141,8 +141,10 @@ void reportDeletion(QWidget* context, AppScope& scope, SocketService::DeletionOu
     case Outcome::refused:
         host->show(deletionRefusedText(locale), ui::SnackKind::Error, kLockSnackMs);
         return;
-    case Outcome::unanswered:
     case Outcome::notSent:
+        host->show(deletionNotSentText(locale), ui::SnackKind::Error, kLockSnackMs);
+        return;
+    case Outcome::unanswered:
         host->show(deletionUnknownText(locale), ui::SnackKind::Warning, kLockSnackMs);
         return;
     case Outcome::accepted:
@@ -226,9 +228,11 @@ namespace {
 /// The details form; it holds the chosen reservation slot while it is open.
 class EditInfoForm : public QWidget {
 public:
-    EditInfoForm(const Order& order, const QString& zone, const AppLocalizations& l10n)
+    EditInfoForm(const Order& order, const QString& zone, const AppLocalizations& l10n,
+                 const AppLocale& locale)
         : zone_(zone)
         , l10n_(l10n)
+        , locale_(locale)
         , slot_(storeSlotOf(order, zone)) {
         setObjectName(QStringLiteral("edit_info_form"));
         auto* column = new QVBoxLayout(this);
@@ -319,6 +323,10 @@ private:
         const QDate today(now.year(), now.month(), now.day());
         auto* calendar = new QCalendarWidget;
         calendar->setObjectName(QStringLiteral("edit_info_calendar"));
+        // Month and day names in the UI language.
+        calendar->setLocale(QLocale(locale_.languageCode + (locale_.isTraditionalChinese()
+                                                                ? QStringLiteral("_TW")
+                                                                : QString())));
         const auto [first, last] = pickerRange(today);
         calendar->setDateRange(first, last);
         calendar->setSelectedDate(slot_.date.value_or(today));
@@ -373,6 +381,7 @@ private:
 
     const QString zone_;
     const AppLocalizations& l10n_;
+    const AppLocale locale_;
     StoreSlot slot_;
     QLabel* slotLabel_ = nullptr;
     QToolButton* clear_ = nullptr;
@@ -393,7 +402,7 @@ void showEditInfoDialog(QWidget* context, AppScope& scope, const Order& order,
     const AppLocalizations& l10n = scope.l10n();
     SocketService* socket = &scope.socket();
     const QString zone = storeZone(socket->storeStatus());
-    auto* form = new EditInfoForm(order, zone, l10n);
+    auto* form = new EditInfoForm(order, zone, l10n, scope.locale().locale());
     QPointer<EditInfoForm> formGuard(form);
     QPointer<QWidget> opener(context);
 

@@ -46,7 +46,8 @@ void confirmDeleteItem(QWidget* context, AppScope& scope, const QString& orderId
                        std::function<void(SocketService::DeletionOutcome)> done = {});
 
 /// The snack bar of a deletion that did not plainly succeed: red for a
-/// refusal (the lines are back), a warning when the store did not answer.
+/// refusal and without a connection (the lines are back), a warning when
+/// the store did not answer.
 /// Nothing for an accepted deletion.
 void reportDeletion(QWidget* context, AppScope& scope, SocketService::DeletionOutcome outcome);
 

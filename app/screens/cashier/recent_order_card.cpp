@@ -149,6 +149,7 @@ void RecentOrderCard::buildHeader(QBoxLayout* column, const Context& context) {
         status->addWidget(lock);
     }
     header_->addLayout(status);
+    status_ = status;
     column->addLayout(header_);
 }
 
@@ -319,8 +320,11 @@ void RecentOrderCard::resizeEvent(QResizeEvent* event) {
     const auto direction = [](bool wide) {
         return wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     };
-    if (header_ && header_->direction() != direction(width >= kWideHeader))
+    if (header_ && header_->direction() != direction(width >= kWideHeader)) {
         header_->setDirection(direction(width >= kWideHeader));
+        // Narrow, the chips wrap and the status chips follow them on the left.
+        header_->setAlignment(status_, width >= kWideHeader ? Qt::AlignRight : Qt::AlignLeft);
+    }
     if (footer_ && footer_->direction() != direction(width >= kWideFooter))
         footer_->setDirection(direction(width >= kWideFooter));
 }

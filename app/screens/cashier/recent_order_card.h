@@ -70,6 +70,7 @@ private:
     const bool locked_;
     QList<GroupedLine> rows_;
     QBoxLayout* header_ = nullptr;
+    QBoxLayout* status_ = nullptr;
     QBoxLayout* footer_ = nullptr;
 };
 

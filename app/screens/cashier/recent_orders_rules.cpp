@@ -379,6 +379,14 @@ QString deletionUnknownText(const AppLocale& locale) {
                            "매장 응답이 없어 삭제 여부를 알 수 없습니다. 다시 불러옵니다…"});
 }
 
+QString deletionNotSentText(const AppLocale& locale) {
+    return worded(locale, {"Not connected to the store: nothing was deleted",
+                           "店舗に接続されていないため、削除されませんでした",
+                           "未连接门店，未删除任何菜品",
+                           "未連線門市，未刪除任何菜品",
+                           "매장에 연결되어 있지 않아 삭제되지 않았습니다"});
+}
+
 QString loadFailedText(const AppLocale& locale, const QString& reason) {
     return worded(locale, {"Could not load the orders", "注文を読み込めませんでした",
                            "无法加载订单", "無法載入訂單", "주문을 불러오지 못했습니다"}) +

@@ -167,6 +167,8 @@ Order withoutLines(const Order& order, const QStringList& removedIds,
 /// The snack bar of a deletion the store refused or left unanswered.
 QString deletionRefusedText(const AppLocale& locale);
 QString deletionUnknownText(const AppLocale& locale);
+/// Without a connection: nothing was deleted.
+QString deletionNotSentText(const AppLocale& locale);
 /// The error of a failed load: "Could not load the orders: <reason>".
 QString loadFailedText(const AppLocale& locale, const QString& reason);
 

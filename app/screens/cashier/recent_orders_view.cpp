@@ -628,7 +628,9 @@ void RecentOrdersView::removeLines(const QString& orderId, const QStringList& li
         [self, orderId, before, after](SocketService::DeletionOutcome outcome) {
             if (!self)
                 return;
-            if (outcome == SocketService::DeletionOutcome::refused && before) {
+            const bool undone = outcome == SocketService::DeletionOutcome::refused ||
+                                outcome == SocketService::DeletionOutcome::notSent;
+            if (undone && before) {
                 for (Order& order : self->orders_) {
                     if (order.id == orderId && after && order == *after) {
                         order = *before;
