@@ -459,9 +459,12 @@ TEST_F(RecentOrdersPeerTest, ARefusedOrUnansweredLoadShowsTheErrorWithRetryNever
         {"refused", [&] { peer.ackNext("fetch_recent_orders", {{"success", false}}); }},
         {"not answered", [&] { peer.withholdNextAck("fetch_recent_orders"); }},
     };
-    socket().setRecentOrdersTimeout(std::chrono::milliseconds(400));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Only the unanswered load waits for the short time-out; an answer is
+        // never taken for silence on a loaded machine.
+        const bool silent = &c == &cases[1];
+        socket().setRecentOrdersTimeout(std::chrono::milliseconds(silent ? 400 : 60000));
         c.plan();
         openRecentTab();
         EXPECT_EQ(shownPage(), "recent_error");
@@ -473,6 +476,7 @@ TEST_F(RecentOrdersPeerTest, ARefusedOrUnansweredLoadShowsTheErrorWithRetryNever
             EXPECT_EQ(figure(name), "—") << name << ": no zero figures for an unknown day";
         shoot(QStringLiteral("peer_recent_error_%1").arg(&c - cases));
 
+        socket().setRecentOrdersTimeout(std::chrono::milliseconds(60000));
         click("recent_retry");
         waitForLoad();
         EXPECT_EQ(shownPage(), "recent_list");
@@ -488,6 +492,7 @@ TEST_F(RecentOrdersPeerTest, OnlyTheLatestOfOverlappingLoadsIsShown) {
     socket().setRecentOrdersTimeout(std::chrono::milliseconds(1500));
     click("recent_range_year");
     EXPECT_TRUE(view->isLoading());
+    socket().setRecentOrdersTimeout(std::chrono::milliseconds(60000)); // the newer one is answered
     find<QLineEdit>("recent_search")->setText("Sato");
     QTest::keyClick(find<QLineEdit>("recent_search"), Qt::Key_Return);
     waitForLoad();
