@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <deque>
+
 namespace talvorin {
 
 namespace Palette = ui::Palette;
@@ -486,7 +488,11 @@ void CustomerScreen::refreshPages(const AppLocalizations& l10n, const BuffetCont
                                 key.editing == pagesKey_.editing &&
                                 key.reservationTime == pagesKey_.reservationTime;
     const QList<MenuItem>& before = std::as_const(pagesKey_.menu);
-    QHash<QString, QList<MenuCardModel>> byCategory;
+    // The models of the cards, by page: a kept one is the card's own; the
+    // new ones live in `built` (a deque keeps their places) until the pages
+    // took them.
+    std::deque<MenuCardModel> built;
+    QHash<QString, QList<const MenuCardModel*>> byCategory;
     // Read through a const reference: a non-const walk would detach the
     // held copy and lose the menu's identity.
     const QList<MenuItem>& menu = std::as_const(key.menu);
@@ -502,7 +508,9 @@ void CustomerScreen::refreshPages(const AppLocalizations& l10n, const BuffetCont
                 if (MenuItemCard* card = shown->card(item.id))
                     kept = &card->model();
         }
-        byCategory[item.category].append(kept ? *kept : buildMenuCardModel(item, count, context));
+        if (!kept)
+            kept = &built.emplace_back(buildMenuCardModel(item, count, context));
+        byCategory[item.category].append(kept);
     }
     for (MenuPage* page : pageList_) {
         page->setCards(byCategory.value(page->category()), context.editing);

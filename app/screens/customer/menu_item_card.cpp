@@ -440,7 +440,7 @@ void MenuItemCard::resizeEvent(QResizeEvent* event) {
 }
 
 void MenuItemCard::apply(const MenuCardModel& m) {
-    if (m == model_ && applyCount_ > 0)
+    if (applyCount_ > 0 && (&m == &model_ || m == model_))
         return;
     ++applyCount_;
     const bool borderChanged =

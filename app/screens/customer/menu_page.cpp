@@ -132,11 +132,12 @@ MenuItemCard* MenuPage::makeCard(const QString& dishId) {
     return card;
 }
 
-void MenuPage::setCards(const QList<MenuCardModel>& models, bool editing) {
+void MenuPage::setCards(const QList<const MenuCardModel*>& models, bool editing) {
     QStringList ids;
     ids.reserve(models.size());
     bool added = false;
-    for (const MenuCardModel& model : models) {
+    for (const MenuCardModel* shown : models) {
+        const MenuCardModel& model = *shown;
         MenuItemCard*& card = cards_[model.id];
         if (!card) {
             card = makeCard(model.id);

@@ -47,8 +47,9 @@ public:
     const QString& category() const { return category_; }
 
     /// The dishes of this category in menu order; `editing` sets the card
-    /// height. Cards of dishes no longer listed go.
-    void setCards(const QList<MenuCardModel>& models, bool editing);
+    /// height. Cards of dishes no longer listed go. A model may be the one
+    /// its card already shows (card(id)->model()): that card stays as it is.
+    void setCards(const QList<const MenuCardModel*>& models, bool editing);
     void setNotes(const CategoryNotesTexts& notes);
 
     MenuItemCard* card(const QString& dishId) const { return cards_.value(dishId); }
