@@ -36,6 +36,9 @@ public:
                           QWidget* parent = nullptr);
     const QString& destination() const { return destination_; }
     int guests() const { return guests_; }
+    /// As wide as the dialog may be (420), so the chips wrap at its width
+    /// and not at the widest chip's.
+    QSize sizeHint() const override { return {420, QWidget::sizeHint().height()}; }
 
     /// Opens the dialog for `order` over `context`'s window. Confirming
     /// moves it (after asking, when another bill stands on the destination);
@@ -66,6 +69,8 @@ class ServerLinkContent : public QWidget {
 public:
     ServerLinkContent(ServerScreen& station, const QString& master, QWidget* parent = nullptr);
     const QStringList& chosen() const { return chosen_; }
+    /// As wide as the dialog may be (440).
+    QSize sizeHint() const override { return {440, QWidget::sizeHint().height()}; }
     const QStringList& childrenAtOpening() const { return atOpening_; }
     /// The master is itself linked into another table's bill: nothing can
     /// be linked to it.

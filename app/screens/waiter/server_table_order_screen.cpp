@@ -449,11 +449,9 @@ void ServerTableOrderScreen::refreshBar(const Order* order, int cartCount) {
     transfer_->setVisible(order != nullptr);
     print_->setVisible(order != nullptr);
 
-    tabs_->setTabText(0, station_.t(Text::menuTab).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    tabs_->setTabText(0, buttonLabel(station_.t(Text::menuTab)));
     tabs_->setTabIcon(0, ui::Icon::icon(ui::Icon::Menu, QColor(P::white)));
-    // A tab reads "&" as the mark of a shortcut key: doubled, it shows.
-    QString cartTab =
-        station_.t(Text::cartAndBillTab).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QString cartTab = buttonLabel(station_.t(Text::cartAndBillTab));
     if (cartCount > 0)
         cartTab += QStringLiteral(" (") + QString::number(cartCount) + QLatin1Char(')');
     tabs_->setTabText(1, cartTab);
