@@ -384,6 +384,53 @@ TEST_F(CustomerScreenFrame, TheCallStaffButtonStaysReachableAboveASnackBar) {
     }
 }
 
+TEST_F(CustomerScreenFrame, SnackBarsStandAboveTheCartBarAndGiveTheRoomBackWithoutIt) {
+    bindTable("3");
+    socket->openRefusedSocket(); // what is sent waits for the answers fed here
+    start();
+    setMenu({dish("101", 880)});
+    const auto top = [&](QWidget* w) { return w->mapTo(frame.get(), QPoint(0, 0)).y(); };
+    const auto bottom = [&](QWidget* w) { return top(w) + w->height(); };
+    QWidget* bars = frame->snackBars();
+    click(card("101"));
+    QWidget* cartBar = find("cart_bar");
+    QWidget* viewCart = find("cart_bar_view_cart");
+    ASSERT_TRUE(cartBar->isVisible());
+
+    for (const int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, 720);
+        settle();
+        frame->snackBars()->show(QStringLiteral("Kitchen closed. ").repeated(8),
+                                 ui::SnackKind::Error, 0);
+        settle();
+        EXPECT_LE(bottom(bars), top(cartBar)) << "the message lies above the cart bar";
+        const QPoint middle = viewCart->mapTo(frame.get(), viewCart->rect().center());
+        QWidget* hit = frame->childAt(middle);
+        EXPECT_TRUE(hit == viewCart || viewCart->isAncestorOf(hit)) << "View Cart takes the tap";
+        shoot(QStringLiteral("snack_bar_over_cart_bar_%1").arg(width));
+    }
+
+    // The order goes out and is confirmed: the cart bar goes and the
+    // confirmation lies along the bottom edge again.
+    frame->snackBars()->hideCurrent();
+    click(viewCart);
+    click("cart_sheet_confirm");
+    ASSERT_EQ(socket->pendingOrders().size(), 1u);
+    socket->feed("order_confirmed", test::storeOrderFor(socket->pendingOrders()[0].payload, "o-80"));
+    settle();
+    ASSERT_FALSE(cartBar->isVisible());
+    ASSERT_EQ(snackText(), "Order placed successfully!");
+    EXPECT_EQ(bottom(bars), frame->height());
+
+    // A page without a cart bar shown in its place gets the whole bottom.
+    click(card("101"));
+    settle();
+    ASSERT_GT(frame->snackBars()->bottomInset(), 0);
+    screen->hide();
+    EXPECT_EQ(frame->snackBars()->bottomInset(), 0);
+}
+
 TEST_F(CustomerScreenFrame, LanguageMenuSwitchesEveryText) {
     bindTable("3");
     start();

@@ -189,8 +189,17 @@ void SnackBarHost::place() {
         floating ? std::min(area.width() - 2 * kFloatingMargin, kFloatingMaxWidth) : area.width();
     const int height = std::max(48, layout()->totalHeightForWidth(std::max(width, 1)));
     const int x = (area.width() - width) / 2;
-    const int y = area.height() - height - (floating ? kFloatingMargin : 0);
+    const int y = area.height() - bottomInset_ - height - (floating ? kFloatingMargin : 0);
     setGeometry(x, y, std::max(width, 1), height);
+}
+
+void SnackBarHost::setBottomInset(int pixels) {
+    pixels = std::max(pixels, 0);
+    if (pixels == bottomInset_)
+        return;
+    bottomInset_ = pixels;
+    if (showing_)
+        place();
 }
 
 bool SnackBarHost::eventFilter(QObject* watched, QEvent* event) {

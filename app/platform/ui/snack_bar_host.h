@@ -75,6 +75,13 @@ public:
     /// Hides the bar on screen, if any.
     void hideCurrent();
 
+    /// Room kept free along the bottom edge, in pixels (0 by default): a
+    /// page whose own action bar runs along the bottom sets it to that bar's
+    /// height so a message never covers the bar's buttons, and sets it back
+    /// to 0 when it leaves.
+    void setBottomInset(int pixels);
+    int bottomInset() const { return bottomInset_; }
+
     bool isShowing() const { return showing_; }
     /// The message on screen (meaningful while isShowing()).
     const SnackBar& current() const { return current_; }
@@ -103,6 +110,7 @@ private:
     QTimer expiry_;
     SnackBar current_;
     bool showing_ = false;
+    int bottomInset_ = 0;
 };
 
 } // namespace talvorin::ui

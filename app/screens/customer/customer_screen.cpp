@@ -52,6 +52,8 @@ CustomerScreen::CustomerScreen(AppScope& scope, QWidget* parent)
 CustomerScreen::~CustomerScreen() {
     if (drawer_)
         drawer_->dismiss();
+    if (snackBars_)
+        snackBars_->setBottomInset(0);
 }
 
 SocketService& CustomerScreen::socket() const {

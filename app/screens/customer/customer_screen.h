@@ -100,6 +100,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -173,6 +174,9 @@ private:
     /// The call-staff button at the bottom right, lifted above a snack bar
     /// while one shows (the bar lies over the pages and would take its taps).
     void placeFloatingButton();
+    /// Keeps the window's snack bars above the cart bar while it shows, so
+    /// a message never lies over "View Cart"; gives the room back otherwise.
+    void keepSnackBarsAboveCartBar();
     /// Starts following the window's snack bars once the screen is in one.
     void watchSnackBars();
 

@@ -248,6 +248,7 @@ void CustomerScreen::buildFrame() {
         row->addWidget(viewCart_);
     }
     column->addWidget(cartBar_);
+    cartBar_->installEventFilter(this);
 
     // ---- reserve-only bar ----
     reserveBar_ = bar(this, QColor(Palette::blue50), QStringLiteral("reserve_only_bar"));
@@ -300,6 +301,25 @@ void CustomerScreen::showEvent(QShowEvent* event) {
     placeFloatingButton();
 }
 
+void CustomerScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Other pages of the window have no cart bar to keep clear.
+    if (snackBars_)
+        snackBars_->setBottomInset(0);
+}
+
+void CustomerScreen::keepSnackBarsAboveCartBar() {
+    if (!snackBars_ || !isVisible())
+        return;
+    QWidget* host = snackBars_->parentWidget();
+    if (!host)
+        return;
+    int inset = 0;
+    if (cartBar_->isVisible())
+        inset = host->height() - cartBar_->mapTo(host, QPoint(0, 0)).y();
+    snackBars_->setBottomInset(inset);
+}
+
 void CustomerScreen::watchSnackBars() {
     if (snackBars_)
         return;
@@ -322,11 +342,23 @@ bool CustomerScreen::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
         }
+    } else if (watched == cartBar_) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            keepSnackBarsAboveCartBar();
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void CustomerScreen::placeFloatingButton() {
+    keepSnackBarsAboveCartBar();
     int bottom = height();
     if (snackBars_ && snackBars_->isShowing() && snackBars_->isVisible()) {
         const int barTop = mapFromGlobal(snackBars_->mapToGlobal(QPoint(0, 0))).y();
