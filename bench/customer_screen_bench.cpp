@@ -58,8 +58,8 @@ Json menuJson(int count, int soldOutDish) {
 /// with notes, in a shown 1280 x 720 window.
 struct Fixture : bench::FedStation {
     explicit Fixture(int dishCount)
-        : FedStation({1280, 720}, std::nullopt, [](PreferenceStore& prefs) {
-            prefs.setString(QStringLiteral("kiosk_table_id"), QStringLiteral("3"));
+        : FedStation({1280, 720}, std::nullopt, [](PreferenceStore& store) {
+            store.setString(QStringLiteral("kiosk_table_id"), QStringLiteral("3"));
         }) {
         settle();
         screen = new CustomerScreen(*scope);

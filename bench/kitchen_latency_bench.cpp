@@ -206,9 +206,9 @@ public:
             lines += card.quantity();
         return lines;
     }
-    const KitchenDishGroup* cardOf(const QString& table) const {
+    const KitchenDishGroup* cardOf(const QString& tableId) const {
         for (const KitchenDishGroup& card : screen->cards())
-            if (card.tableId == table)
+            if (card.tableId == tableId)
                 return &card;
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "models/adjustment_rules.h"
 
+#include "models/order_display.h"
+
 #include <cmath>
 
 namespace talvorin::adjustment {
@@ -20,8 +22,7 @@ bool acceptsChosenAdjustment(const Order& order) {
 bool isOpenBill(const Order& order, const DateTime& now) {
     if (!acceptsChosenAdjustment(order))
         return false;
-    return !order.reservationTime ||
-           !order.reservationTime->isAfter(now.add(Duration::hours(kReservationHorizonHours)));
+    return !orderdisplay::isReservedBeyondHorizon(order, now);
 }
 
 const Order* tableBill(const QList<Order>& orders, const QString& tableId,

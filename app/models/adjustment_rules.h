@@ -16,12 +16,9 @@ namespace talvorin::adjustment {
 
 /// The largest surcharge or discount accepted, in yen.
 inline constexpr double kMaxAmount = 1'000'000;
-/// An open reservation further ahead than this is not yet a table's bill.
-inline constexpr int kReservationHorizonHours = 12;
-
 /// The order is an open bill at `now`: unpaid; neither completed, cancelled
-/// nor expired; not a reservation more than 12 hours after `now` (exactly 12
-/// hours ahead is open).
+/// nor expired; not a reservation beyond the stations' horizon
+/// (orderdisplay::isReservedBeyondHorizon: more than 12 hours after `now`).
 bool isOpenBill(const Order& order, const DateTime& now);
 
 /// The order that an adjustment for `tableId` joins: the first open bill, in

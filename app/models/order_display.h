@@ -32,6 +32,10 @@ const QStringList& storeTableIds();
 /// 12 hours away is not active yet.
 inline constexpr Duration kReservationHorizon = Duration::hours(12);
 
+/// The order is a reservation more than kReservationHorizon after `now`
+/// (exactly 12 hours ahead is not beyond it).
+bool isReservedBeyondHorizon(const Order& order, const DateTime& now);
+
 /// The order is an open bill on the staff stations at `now` (the waiter's
 /// tables, the quick-append targets, the workbench's badges), by the first
 /// rule that applies: cancelled or expired, not; a reservation more than

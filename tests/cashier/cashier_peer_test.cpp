@@ -74,7 +74,8 @@ protected:
     /// The id of the first live order matching `match`, waiting for it.
     std::optional<QString> waitForOrder(const std::function<bool(const Order&)>& match) {
         std::optional<QString> found;
-        QTest::qWaitFor(
+        // An empty answer tells the caller that no such order came.
+        (void)QTest::qWaitFor(
             [&] {
                 for (const Order& o : socket().orders())
                     if (match(o)) {
@@ -651,9 +652,11 @@ TEST_F(RecentOrdersPeerTest, ALineDeletionOnTheLiveBoardTheStoreRefusesIsShownAn
     EXPECT_EQ(sent->args.at(0)["itemIds"], Json::array({"7002-2"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return snackKind() == ui::SnackKind::Error; }, kWaitMs));
     EXPECT_EQ(snackText(), cashier::deletionRefusedText(AppLocale::en()));
-    for (const Order& o : socket().orders())
-        if (o.id == QLatin1String("7002"))
+    for (const Order& o : socket().orders()) {
+        if (o.id == QLatin1String("7002")) {
             EXPECT_EQ(o.items.size(), 4) << "the line is back";
+        }
+    }
 }
 
 TEST_F(RecentOrdersPeerTest, PicturesOfTheTabAndItsDialogsInThreeLanguages) {

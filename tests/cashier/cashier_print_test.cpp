@@ -42,8 +42,9 @@ protected:
         click(button);
         ReceiptPrintPreviewDialog* dialog = preview();
         EXPECT_NE(dialog, nullptr);
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->state().isLoading(); }, 10000));
+        }
         settle(); // the dialog takes the pictures' height
         return dialog;
     }

@@ -65,9 +65,11 @@ TEST(RecentRange, TheStartIsSentInUtcAndTheParametersLeaveOutWhatIsEmpty) {
     EXPECT_EQ(searchParameter("   "), std::nullopt);
     EXPECT_EQ(searchParameter("  A12 "), QString("A12"));
     EXPECT_EQ(statusParameter("all"), std::nullopt);
-    for (const QString& filter : statusFilters())
-        if (filter != QLatin1String("all"))
+    for (const QString& filter : statusFilters()) {
+        if (filter != QLatin1String("all")) {
             EXPECT_EQ(statusParameter(filter), filter);
+        }
+    }
     EXPECT_EQ(rangeKey(RecentRange::month), "month");
 }
 

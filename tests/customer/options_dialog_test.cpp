@@ -56,8 +56,9 @@ TEST_F(OptionsDialogOnTheKiosk, FitsItsChoicesAndShowsTheChosenOneFilledAndTicke
                 << id.toStdString();
             if (row < 0)
                 row = chip->y();
-            if (width == 1280)
+            if (width == 1280) {
                 EXPECT_EQ(chip->y(), row) << "the four choices fit one row: " << id.toStdString();
+            }
         }
         shoot(QStringLiteral("options_dialog_%1").arg(width));
 

@@ -33,10 +33,11 @@ protected:
     void TearDown() override {
         // A sheet that was just chosen from fades out first; the window goes
         // once it has closed.
-        if (frame)
+        if (frame) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return ui::ModalOverlay::openOverlays(frame.get()).isEmpty() && !sheet(); },
                 10000));
+        }
         frame.reset();
         PrintServiceTest::TearDown();
     }

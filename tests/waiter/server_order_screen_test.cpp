@@ -176,7 +176,7 @@ TEST_F(ServerOrderScreenTest, ChipsAndSearchFilterTheGridAndSurviveStoreEvents) 
     start();
     openTable("2");
     QStringList chips;
-    for (const QString& key : {"All", "Dishes", "NonAlcoholicBeverages", "Drinks"})
+    for (const QString& key : QStringList{"All", "Dishes", "NonAlcoholicBeverages", "Drinks"})
         EXPECT_TRUE(visible("server_category_" + key)) << key.toStdString();
     EXPECT_EQ(find<QAbstractButton>("server_category_NonAlcoholicBeverages")->text(),
               "Non-Alcoholic Beverages");

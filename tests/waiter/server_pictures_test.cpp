@@ -198,7 +198,7 @@ TEST_P(ServerPicturesTest, TheStationInThreeLanguages) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ServerPicturesTest,
                          ::testing::Values(Scene{{1280, 720}, "counter"},
                                            Scene{{412, 915}, "handheld"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& scene) { return std::string(scene.param.name); });
 
 } // namespace
 } // namespace talvorin

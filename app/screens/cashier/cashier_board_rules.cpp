@@ -13,7 +13,7 @@ bool isGone(const Order& order) {
 }
 
 bool beyondHorizon(const Order& order, const DateTime& now) {
-    return order.reservationTime && order.reservationTime->isAfter(now.add(kReservationHorizon));
+    return orderdisplay::isReservedBeyondHorizon(order, now);
 }
 
 /// Reservation time, else creation time; orders with neither go first.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/order.h"
+#include "models/order_display.h"
 #include "platform/date_time.h"
 
 #include <QList>
@@ -13,8 +14,9 @@ namespace talvorin::cashier {
 // which order and in which colour, worked out afresh on every refresh with
 // "now" passed in.
 
-/// Reservations further ahead than this belong to the future board.
-inline constexpr Duration kReservationHorizon = Duration::hours(12);
+/// Reservations further ahead than the stations' horizon (12 hours) belong
+/// to the future board.
+using orderdisplay::kReservationHorizon;
 /// Finished orders stay on the live board while fewer whole seconds than
 /// this have passed since they finished.
 inline constexpr std::int64_t kFinishedGraceSeconds = 60;

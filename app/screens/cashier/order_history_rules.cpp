@@ -54,8 +54,7 @@ bool Filter::passes(const Order& order) const {
     if (!staff && placedHere && !closed && order.reservationTime &&
         order.reservationTime->isAfter(now))
         return true;
-    if (!closed && order.reservationTime &&
-        order.reservationTime->isAfter(now.add(kReservationHorizon)))
+    if (!closed && orderdisplay::isReservedBeyondHorizon(order, now))
         return false;
     const std::optional<DateTime> reference = order.lastKnownTime();
     if (reference && reference->isBefore(now.subtract(kListedFor)))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/order.h"
+#include "models/order_display.h"
 #include "platform/date_time.h"
 
 #include <QList>
@@ -21,8 +22,9 @@ namespace orderhistory {
 /// How long an order stays listed after its reference time (updated, else
 /// reserved, else created).
 inline constexpr Duration kListedFor = Duration::hours(8);
-/// Open reservations further ahead than this are left out.
-inline constexpr Duration kReservationHorizon = Duration::hours(12);
+/// Open reservations further ahead than the stations' horizon (12 hours)
+/// are left out.
+using orderdisplay::kReservationHorizon;
 
 /// "manager", "admin", "cashier", "server" and "all_in_one" see delete
 /// buttons; "kitchen", "drink" and "customer" do not.

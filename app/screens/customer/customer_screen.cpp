@@ -7,7 +7,6 @@
 #include "platform/ui/page_stack.h"
 #include "platform/ui/snack_bar_host.h"
 #include "screens/customer/customer_drawer.h"
-#include "screens/customer/customer_placeholders.h"
 #include "screens/customer/customer_screen_texts.h"
 #include "screens/customer/menu_item_card_model.h"
 #include "screens/station_navigator.h"

@@ -19,11 +19,7 @@ const QString kRecentKey = QStringLiteral("recent");
 const QString kAllKey = QStringLiteral("all");
 const QString kDrinksKey = QStringLiteral("drinks");
 
-/// Reserved beyond the horizon: not on the boards yet.
-bool reservedBeyondHorizon(const Order& order, const DateTime& now) {
-    return order.reservationTime &&
-           order.reservationTime->isAfter(now.add(orderdisplay::kReservationHorizon));
-}
+using orderdisplay::isReservedBeyondHorizon;
 
 bool inNewItems(const Order& order, const QString& lineId) {
     if (!order.newItems)
@@ -73,7 +69,7 @@ QHash<QString, int> unfinishedCounts(const QList<Order>& orders, const DateTime&
     QHash<QString, int> counts;
     for (const Order& order : orders) {
         if (isCancelledOrExpired(order.status) || order.status == OrderStatus::completed ||
-            reservedBeyondHorizon(order, now))
+            isReservedBeyondHorizon(order, now))
             continue;
         for (const OrderItem& line : order.items) {
             if (isWaiting(line.status))
@@ -105,7 +101,7 @@ DishList fullDishList(const QList<Order>& orders, const QList<MenuItem>& menu,
 
     QHash<QString, MenuItem> recent;
     for (const Order& order : orders) {
-        if (isCancelledOrExpired(order.status) || reservedBeyondHorizon(order, now))
+        if (isCancelledOrExpired(order.status) || isReservedBeyondHorizon(order, now))
             continue;
         for (qsizetype i = 0; i < order.items.size(); ++i) {
             const DateTime at = lineOrderTime(order, i);
