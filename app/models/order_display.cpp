@@ -63,10 +63,6 @@ bool isTakeawayTable(const QString& tableId) {
            tableId.contains(QStringLiteral("外卖")) || tableId.contains(QStringLiteral("外带"));
 }
 
-bool isReservedBeyondHorizon(const Order& order, const DateTime& now) {
-    return order.reservationTime && order.reservationTime->isAfter(now.add(kReservationHorizon));
-}
-
 bool isActiveOrder(const Order& order, const DateTime& now) {
     if (isCancelledOrExpired(order.status))
         return false;

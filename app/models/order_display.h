@@ -34,7 +34,9 @@ inline constexpr Duration kReservationHorizon = Duration::hours(12);
 
 /// The order is a reservation more than kReservationHorizon after `now`
 /// (exactly 12 hours ahead is not beyond it).
-bool isReservedBeyondHorizon(const Order& order, const DateTime& now);
+inline bool isReservedBeyondHorizon(const Order& order, const DateTime& now) {
+    return order.reservationTime && order.reservationTime->isAfter(now.add(kReservationHorizon));
+}
 
 /// The order is an open bill on the staff stations at `now` (the waiter's
 /// tables, the quick-append targets, the workbench's badges), by the first
