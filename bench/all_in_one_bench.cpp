@@ -6,6 +6,7 @@
 // until they are shown, so their refresh counts per update are reported
 // too. Offscreen, no store server. Figures only; the aim is well under one
 // 16 ms frame.
+#include "bench_orders.h"
 #include "fed_station.h"
 #include "platform/ui/page_stack.h"
 #include "screens/all_in_one_screen.h"
@@ -30,35 +31,15 @@ constexpr int kLinesPerOrder = 5;
 Json lineJson(int order, int line, const std::string& status) {
     // Lines 3 and 4 are drinks (ids from 300 on are the bar's).
     const int dishNumber = line >= 3 ? 300 + (order + line) % 12 : 100 + (order * 3 + line) % 24;
-    const std::string dish = std::to_string(dishNumber);
-    return Json{{"id", "l" + std::to_string(order) + "_" + std::to_string(line)},
-                {"menuItem",
-                 {{"id", dish},
-                  {"names", {{"en", "Dish " + dish}, {"zh", "菜品 " + dish}}},
-                  {"category", line >= 3 ? "AlcoholicBeverages" : "Dishes"},
-                  {"price", 880.0}}},
-                {"selectedOptions", nullptr},
-                {"status", status},
-                {"finishedAt", nullptr},
-                {"operator", nullptr},
-                {"isTakeaway", false},
-                {"isDeducted", false},
-                {"createdAt", "2026-03-01T17:" + std::to_string(10 + order % 45) + ":00.000"}};
+    return bench::benchLineJson(order, line, std::to_string(dishNumber),
+                                line >= 3 ? "AlcoholicBeverages" : "Dishes", status);
 }
 
 Json orderJson(int order, const std::string& firstLineStatus = "pending") {
     Json items = Json::array();
     for (int l = 0; l < kLinesPerOrder; ++l)
         items.push_back(lineJson(order, l, l == 0 ? firstLineStatus : "pending"));
-    return Json{{"id", std::to_string(5000 + order)},
-                {"tableId", std::to_string(1 + order % 30)},
-                {"customerName", nullptr},
-                {"message", nullptr},
-                {"items", std::move(items)},
-                {"status", "pending"},
-                {"total", 4400.0},
-                {"createdAt", "2026-03-01T17:00:00.000"},
-                {"isPaid", false}};
+    return bench::benchOrderJson(order, std::move(items));
 }
 
 struct Fixture : bench::FedStation {

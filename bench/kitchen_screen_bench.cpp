@@ -3,6 +3,7 @@
 // tables) and 1,000 live lines (200 orders of 5 lines), from the service's handler through the card rebuild and the model
 // update to the repaint of the cards in view; and the card building alone.
 // Offscreen, no store server. Figures only.
+#include "bench_orders.h"
 #include "fed_station.h"
 #include "platform/ui/page_stack.h"
 #include "screens/kitchen/kitchen_card_view.h"
@@ -26,34 +27,16 @@ constexpr int kLinesPerOrder = 5;
 
 Json lineJson(int order, int line, const std::string& status) {
     const std::string dish = std::to_string(100 + (order * 3 + line) % 24);
-    return Json{{"id", "l" + std::to_string(order) + "_" + std::to_string(line)},
-                {"menuItem",
-                 {{"id", dish},
-                  {"names", {{"en", "Dish " + dish}, {"zh", "菜品 " + dish}}},
-                  {"category", "Dishes"},
-                  {"price", 880.0}}},
-                {"selectedOptions", line == 2 ? Json{{"size", "L"}} : Json(nullptr)},
-                {"status", status},
-                {"finishedAt", nullptr},
-                {"operator", nullptr},
-                {"isTakeaway", false},
-                {"isDeducted", false},
-                {"createdAt", "2026-03-01T17:" + std::to_string(10 + order % 45) + ":00.000"}};
+    return bench::benchLineJson(order, line, dish, "Dishes", status,
+                                line == 2 ? Json{{"size", "L"}} : Json(nullptr));
 }
 
 Json orderJson(int order, const std::string& firstLineStatus = "pending") {
     Json items = Json::array();
     for (int l = 0; l < kLinesPerOrder; ++l)
         items.push_back(lineJson(order, l, l == 0 ? firstLineStatus : "pending"));
-    return Json{{"id", std::to_string(5000 + order)},
-                {"tableId", std::to_string(1 + order % 30)},
-                {"customerName", nullptr},
-                {"message", order % 4 == 0 ? Json("No coriander") : Json(nullptr)},
-                {"items", std::move(items)},
-                {"status", "pending"},
-                {"total", 4400.0},
-                {"createdAt", "2026-03-01T17:00:00.000"},
-                {"isPaid", false}};
+    return bench::benchOrderJson(order, std::move(items),
+                                 order % 4 == 0 ? Json("No coriander") : Json(nullptr));
 }
 
 /// A kitchen display holding `lines` live lines (orders of five lines).
