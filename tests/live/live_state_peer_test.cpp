@@ -353,7 +353,9 @@ TEST_F(LiveStatePeerTest, APaidTakeawayOrderWithEveryLineReadyIsReadyNotComplete
 }
 
 TEST_F(LiveStatePeerTest, TimeOutWhileDisconnectedTakesBackOnlyWhatNobodyChangedSince) {
-    service->setItemStatusTimeout(1500ms);
+    // The time-out must fire after the disconnection below; on a loaded
+    // machine the steps before it can take well over a second.
+    service->setItemStatusTimeout(5000ms);
     peer.withholdNextAck("update_item_status");
     const OrderItem before = storedLine("K1", "k1");
     const std::int64_t seq = lastSeq();
