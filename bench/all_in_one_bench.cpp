@@ -70,8 +70,7 @@ struct Fixture : bench::FedStation {
 };
 
 Fixture& fixture() {
-    static Fixture f;
-    return f;
+    return bench::sharedStation<Fixture>();
 }
 
 /// One line of an order in the middle moves between pending and preparing,
