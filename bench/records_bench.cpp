@@ -169,6 +169,22 @@ void BM_Menu1000_ReadAgainShared(benchmark::State& state) {
 }
 BENCHMARK(BM_Menu1000_ReadAgainShared)->Unit(benchmark::kMillisecond);
 
+// The first menu of a session: every dish read and kept by a reader that
+// has seen none of them (as the service's first "menu_data").
+void BM_Menu1000_FirstReadKept(benchmark::State& state) {
+    const Json menu = Json::parse(menuText());
+    for (auto _ : state) {
+        MenuItemReader reader;
+        QList<MenuItem> items;
+        items.reserve(static_cast<qsizetype>(menu.size()));
+        for (const Json& j : menu)
+            items.append(*reader.read(j));
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Menu1000_FirstReadKept)->Unit(benchmark::kMillisecond);
+
 void BM_Menu1000_WriteAndDump(benchmark::State& state) {
     const QList<MenuItem> items = readMenu(Json::parse(menuText()));
     for (auto _ : state) {

@@ -1,6 +1,10 @@
 #include "models/menu_item.h"
 
+#include "models/json_snapshot.h"
 #include "models/strict_reader.h"
+
+#include <string>
+#include <unordered_map>
 
 namespace talvorin {
 
@@ -24,6 +28,39 @@ std::optional<LanguageMap> readPractice(const StrictObject& o) {
             map.insert(repeatedText(key), *text);
     }
     return map;
+}
+
+// The option groups of a menu recur across its dishes (one "size" group on
+// every drink). A group whose map is exactly the one read last under its id
+// gives that record again, sharing its texts and choices, instead of being
+// read and allocated anew; anything else is read by MenuOption::fromJson, so
+// the record is always what that reading gives. Groups carry no dates, so
+// the device's zone does not matter here.
+ReadResult<MenuOption> readOptionGroup(const Json& map) {
+    constexpr std::size_t kMostGroups = 1024;
+    struct Kept {
+        JsonSnapshot json;
+        MenuOption group;
+    };
+    thread_local std::unordered_map<std::string, Kept> kept;
+    const Json* id = member(map, "id");
+    if (!id || !id->is_string())
+        return MenuOption::fromJson(map);
+    const std::string& key = id->get_ref<const std::string&>();
+    auto it = kept.find(key);
+    if (it != kept.end() && it->second.json.sameAs(map))
+        return ReadResult<MenuOption>::success(it->second.group);
+    auto read = MenuOption::fromJson(map);
+    if (!read.ok())
+        return read;
+    if (it == kept.end()) {
+        if (kept.size() >= kMostGroups)
+            kept.clear();
+        it = kept.try_emplace(key).first;
+    }
+    if (it->second.json.take(map))
+        it->second.group = read.value();
+    return read;
 }
 
 template <typename Record> Json listToJson(const std::optional<QList<Record>>& list) {
@@ -52,7 +89,7 @@ ReadResult<MenuItem> MenuItem::fromJson(const Json& json) {
         m.updatedAt = o.optionalDate("updatedAt");
         m.createdAt = o.optionalDate("createdAt");
         m.newUntil = o.optionalDate("newUntil");
-        m.options = o.optionalRecordList<MenuOption>("options");
+        m.options = o.optionalRecordList<MenuOption>("options", readOptionGroup);
         m.availableWeekdays = o.optionalIntList("availableWeekdays");
         m.discounts = o.optionalRecordList<ItemDiscount>("discounts");
         m.preReleaseDate = o.optionalDate("preReleaseDate");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/json_snapshot.h"
 #include "models/menu_item.h"
 #include "models/read_result.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace talvorin {
 
@@ -19,17 +21,24 @@ namespace talvorin {
 /// MenuItem::fromJson. So every read gives exactly what MenuItem::fromJson
 /// gives. Local dates depend on the device's zone: a change of zone makes
 /// every kept record stale. Holds at most a few thousand dishes.
+///
+/// The dishes are kept in the order they were first read, and the dish after
+/// the one read last is tried before the lookup by id: a menu that repeats
+/// the one before in its order finds each dish at once.
 class MenuItemReader {
 public:
     ReadResult<MenuItem> read(const nlohmann::ordered_json& map);
 
 private:
     struct Kept {
-        nlohmann::ordered_json json;
+        std::string id;
+        JsonSnapshot json;
         MenuItem item;
         std::uint64_t zone = 0;
     };
-    std::unordered_map<std::string, Kept> kept_;
+    std::vector<Kept> kept_;
+    std::unordered_map<std::string, std::size_t> slots_; // dish id to its place in kept_
+    std::size_t next_ = 0;                               // the place after the dish read last
 };
 
 } // namespace talvorin

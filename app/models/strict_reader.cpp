@@ -23,6 +23,20 @@ StrictObject::StrictObject(const Json& json)
                               QLatin1Char(')')};
 }
 
+const Json* StrictObject::get(std::string_view key) const {
+    const auto& entries = json_.get_ref<const Json::object_t&>();
+    const std::size_t count = entries.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = next_ + k < count ? next_ + k : next_ + k - count;
+        const auto entry = entries.begin() + static_cast<std::ptrdiff_t>(i);
+        if (entry->first == key) {
+            next_ = i + 1;
+            return &entry->second;
+        }
+    }
+    return nullptr;
+}
+
 void StrictObject::fail(std::string_view key, const QString& reason) {
     throw StrictReadError{keyText(key) + QStringLiteral(": ") + reason};
 }

@@ -34,7 +34,10 @@ public:
     /// Throws when json is not an object.
     explicit StrictObject(const Json& json);
 
-    const Json* get(std::string_view key) const { return member(json_, key); }
+    /// The value under key, or nullptr. The readers of a record ask for its
+    /// keys in about the order in which the wire carries them, so the search
+    /// starts after the key found last.
+    const Json* get(std::string_view key) const;
 
     /// Must be text; missing is refused.
     QString requireText(std::string_view key, Texts texts = Texts::distinct) const;
@@ -67,17 +70,24 @@ public:
     /// maps, each read by Record::fromJson (a refusal there refuses this record).
     template <typename Record>
     std::optional<QList<Record>> optionalRecordList(std::string_view key) const {
+        return optionalRecordList<Record>(key, &Record::fromJson);
+    }
+    /// The same with another reader of the elements (one giving what
+    /// Record::fromJson gives, in a cheaper way).
+    template <typename Record, typename ReadElement>
+    std::optional<QList<Record>> optionalRecordList(std::string_view key,
+                                                    ReadElement&& readElement) const {
         const Json* v = get(key);
         if (!hasValue(v))
             return std::nullopt;
-        return recordList<Record>(key, *v);
+        return recordList<Record>(key, *v, readElement);
     }
     /// Like optionalRecordList, but missing or null is refused.
     template <typename Record> QList<Record> requireRecordList(std::string_view key) const {
         const Json* v = get(key);
         if (!v)
             fail(key, QStringLiteral("is required (a list)"));
-        return recordList<Record>(key, *v);
+        return recordList<Record>(key, *v, &Record::fromJson);
     }
 
     [[noreturn]] static void fail(std::string_view key, const QString& reason);
@@ -85,7 +95,8 @@ public:
                                       const Json* found);
 
 private:
-    template <typename Record> QList<Record> recordList(std::string_view key, const Json& v) const {
+    template <typename Record, typename ReadElement>
+    QList<Record> recordList(std::string_view key, const Json& v, ReadElement&& readElement) const {
         if (!v.is_array())
             failKind(key, QStringLiteral("a list"), &v);
         QList<Record> out;
@@ -100,7 +111,7 @@ private:
             if (!element.is_object())
                 throw StrictReadError{where() + QStringLiteral(": must be a map (found ") +
                                       kindOf(element) + QLatin1Char(')')};
-            auto read = Record::fromJson(element);
+            auto read = readElement(element);
             if (!read.ok())
                 throw StrictReadError{where() + QLatin1Char('.') + read.error()};
             out.append(std::move(read).value());
@@ -110,6 +121,7 @@ private:
     }
 
     const Json& json_;
+    mutable std::size_t next_ = 0;
 };
 
 /// Runs body (which reads with StrictObject and returns the record) and turns

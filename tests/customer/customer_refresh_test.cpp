@@ -3,6 +3,7 @@
 // and scroll position kept.
 #include "customer_screen_fixture.h"
 
+#include <QDir>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -125,6 +126,56 @@ TEST_F(CustomerRefresh, ANewDishPlacesOnlyTheCardsWhosePlaceChanged) {
     EXPECT_TRUE(comesAfter(card("301"), card("158")));
     EXPECT_EQ(card("301")->size(), card("158")->size());
     EXPECT_GT(desserts->widget()->height(), card("301")->geometry().bottom());
+}
+
+// A grid brought up to date card by card must look exactly like one built
+// afresh for the same menu: a card kept at the wrong place, a stale card
+// left behind or a changed dish not redrawn all show in the picture.
+TEST_F(CustomerRefresh, AGridUpdatedInPlaceLooksLikeOneBuiltAfresh) {
+    struct Step {
+        const char* fault;
+        void (*change)(QList<MenuItem>&);
+    };
+    const Step steps[] = {
+        {"a dish turned sold out keeps its old card",
+         [](QList<MenuItem>& m) { m[3].soldOutIndefinite = true; }},
+        {"a new price not drawn", [](QList<MenuItem>& m) { m[6].discountPrice = 450; }},
+        {"a dish moved to the front left at its place", [](QList<MenuItem>& m) { m.move(9, 0); }},
+        {"two swapped dishes keep their old places",
+         [](QList<MenuItem>& m) { m.swapItemsAt(1, 4); }},
+        {"a dish taken from the middle leaves a card behind",
+         [](QList<MenuItem>& m) { m.removeAt(5); }},
+        {"a dish put in the middle is not placed",
+         [](QList<MenuItem>& m) { m.insert(2, dish("250", 720)); }},
+        {"a dish gone to another page still shows on this one",
+         [](QList<MenuItem>& m) { m[0].category = QStringLiteral("Desserts"); }},
+        {"the last dish dropped leaves its card",
+         [](QList<MenuItem>& m) { m.removeLast(); }},
+    };
+    bindTable("3");
+    QList<MenuItem> menu;
+    for (int i = 0; i < 12; ++i) {
+        MenuItem m = dish(QString::number(100 + i), 500 + 10 * i);
+        m.descriptions = LanguageMap{{"en", QStringLiteral("House dish %1").arg(i)}};
+        menu.append(m);
+    }
+    start();
+    setMenu(menu);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.fault);
+        step.change(menu);
+        setMenu(menu);
+        const QImage updated = frame->grab().toImage();
+        start(); // a new screen, built from the same menu
+        const QImage fresh = frame->grab().toImage();
+        ASSERT_EQ(updated.size(), fresh.size());
+        EXPECT_TRUE(updated == fresh);
+        if (updated != fresh) {
+            updated.save(QDir(test::customerShotFolder()).filePath(QStringLiteral("grid_updated.png")));
+            fresh.save(QDir(test::customerShotFolder()).filePath(QStringLiteral("grid_fresh.png")));
+        }
+    }
+    shoot(QStringLiteral("menu_grid_after_changes"));
 }
 
 TEST_F(CustomerRefresh, ACardChangesWhenItsTimeComesAtTheNextNotification) {

@@ -533,16 +533,22 @@ void CustomerScreen::refreshPages(const AppLocalizations& l10n, const BuffetCont
         if (!CustomerScreenState::categoryTabs().contains(item.category))
             continue;
         const int count = key.counts.value(item.id);
+        QList<const MenuCardModel*>& pageModels = byCategory[item.category];
         const MenuCardModel* kept = nullptr;
         if (sameCardInputs && i < before.size() && before[i] == item &&
             pagesKey_.counts.value(item.id) == count) {
-            if (MenuPage* shown = page(item.category))
-                if (MenuItemCard* card = shown->card(item.id))
+            if (MenuPage* shown = page(item.category)) {
+                // The card at the same place of its page, else the dish's card.
+                MenuItemCard* card = shown->cardAt(pageModels.size());
+                if (!card || card->model().id != item.id)
+                    card = shown->card(item.id);
+                if (card)
                     kept = &card->model();
+            }
         }
         if (!kept)
             kept = &built.emplace_back(buildMenuCardModel(item, count, context));
-        byCategory[item.category].append(kept);
+        pageModels.append(kept);
     }
     for (MenuPage* page : pageList_) {
         page->setCards(byCategory.value(page->category()), context.editing);

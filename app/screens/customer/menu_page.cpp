@@ -42,7 +42,9 @@ CategoryNotesCard::CategoryNotesCard(QWidget* parent)
 }
 
 void CategoryNotesCard::setNotes(const CategoryNotesTexts& notes) {
-    if (notes == notes_ && isVisible() == !notes.isEmpty())
+    // Whether the card itself is hidden, not whether it shows: a page that
+    // is not the current one hides the card along with it.
+    if (notes == notes_ && isHidden() == notes.isEmpty())
         return;
     notes_ = notes;
     category_->setText(notes.category);
@@ -133,36 +135,60 @@ MenuItemCard* MenuPage::makeCard(const QString& dishId) {
 }
 
 void MenuPage::setCards(const QList<const MenuCardModel*>& models, bool editing) {
-    QStringList ids;
-    ids.reserve(models.size());
+    // A dish at the place it held before is found there, without a lookup
+    // by id; only the places that differ build the new order.
+    bool sameOrder = models.size() == orderCards_.size();
     bool added = false;
-    for (const MenuCardModel* shown : models) {
-        const MenuCardModel& model = *shown;
-        MenuItemCard*& card = cards_[model.id];
-        if (!card) {
-            card = makeCard(model.id);
-            added = true;
+    QList<MenuItemCard*> cards;
+    for (qsizetype i = 0; i < models.size(); ++i) {
+        const MenuCardModel& model = *models[i];
+        MenuItemCard* card = cardAt(i);
+        if (!card || (&card->model() != &model && card->model().id != model.id)) {
+            if (sameOrder) {
+                sameOrder = false;
+                cards = orderCards_.first(std::min(i, orderCards_.size()));
+                cards.reserve(models.size());
+            }
+            MenuItemCard*& kept = cards_[model.id];
+            if (!kept) {
+                kept = makeCard(model.id);
+                added = true;
+            }
+            card = kept;
         }
         card->apply(model);
-        ids.append(model.id);
+        if (!sameOrder)
+            cards.append(card);
     }
-    if (ids.size() != cards_.size()) {
-        const QSet<QString> kept(ids.cbegin(), ids.cend());
-        for (auto it = cards_.begin(); it != cards_.end();) {
-            if (kept.contains(it.key())) {
-                ++it;
-                continue;
+    if (sameOrder && editing == editing_)
+        return;
+    if (!sameOrder) {
+        if (cards.size() != cards_.size()) {
+            QSet<const MenuItemCard*> kept;
+            kept.reserve(cards.size());
+            for (const MenuItemCard* card : std::as_const(cards))
+                kept.insert(card);
+            for (auto it = cards_.begin(); it != cards_.end();) {
+                if (kept.contains(it.value())) {
+                    ++it;
+                    continue;
+                }
+                it.value()->deleteLater();
+                it.value()->hide();
+                it = cards_.erase(it);
             }
-            it.value()->deleteLater();
-            it.value()->hide();
-            it = cards_.erase(it);
         }
-    }
-    if (added || ids != order_ || editing != editing_) {
+        QStringList ids;
+        ids.reserve(cards.size());
+        for (const MenuItemCard* card : std::as_const(cards))
+            ids.append(card->model().id);
+        orderCards_ = std::move(cards);
+        if (!added && ids == order_ && editing == editing_)
+            return;
         order_ = std::move(ids);
-        editing_ = editing;
-        relayout();
     }
+    editing_ = editing;
+    relayout();
 }
 
 void MenuPage::setNotes(const CategoryNotesTexts& notes) {
@@ -188,10 +214,8 @@ void MenuPage::relayout() {
     const int pictureWidth = int(menuPictureWidth(pageWidth, columns_));
     const int cardHeight = menuCardHeight(editing_);
     const double cardWidth = double(width - 2 * kMargin - (columns_ - 1) * kGap) / columns_;
-    for (int i = 0; i < int(order_.size()); ++i) {
-        MenuItemCard* card = cards_.value(order_[i]);
-        if (!card)
-            continue;
+    for (int i = 0; i < int(orderCards_.size()); ++i) {
+        MenuItemCard* card = orderCards_[i];
         const int row = i / columns_;
         const int column = i % columns_;
         const int x = qRound(kMargin + column * (cardWidth + kGap));

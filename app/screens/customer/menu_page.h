@@ -53,6 +53,10 @@ public:
     void setNotes(const CategoryNotesTexts& notes);
 
     MenuItemCard* card(const QString& dishId) const { return cards_.value(dishId); }
+    /// The card at a place of the grid (menu order), or nullptr past the end.
+    MenuItemCard* cardAt(qsizetype position) const {
+        return position < orderCards_.size() ? orderCards_[position] : nullptr;
+    }
     QStringList dishIds() const { return order_; }
     CategoryNotesCard* notesCard() const { return notes_; }
     int columns() const { return columns_; }
@@ -79,6 +83,7 @@ private:
     CategoryNotesCard* notes_ = nullptr;
     QHash<QString, MenuItemCard*> cards_;
     QStringList order_;
+    QList<MenuItemCard*> orderCards_; // the cards of order_, place for place
     bool editing_ = false;
     int columns_ = 1;
     int layoutCount_ = 0;
