@@ -1,7 +1,8 @@
 // The kitchen display during a busy service: what one "order_status_updated"
 // costs on a display holding 300 live lines (60 orders of 5 lines on 30
-// tables) and 1,000 live lines (200 orders of 5 lines), from the service's handler through the card rebuild and the model
-// update to the repaint of the cards in view; and the card building alone.
+// tables) and 1,000 live lines (200 orders of 5 lines), from the service's
+// handler through the card update and the model update to the repaint of
+// the cards in view; and building every card from scratch.
 // Offscreen, no store server. Figures only.
 #include "bench_orders.h"
 #include "fed_station.h"
@@ -71,8 +72,9 @@ int liveLines(const Fixture& f) {
 
 // One line of an order in the middle of the list moves between pending and
 // preparing: its card splits from the table's card and joins again. The
-// figure covers the service's handler, the rebuild of every card, the model
-// update (a few rows) and the repaint of the cards in view.
+// figure covers the service's handler, the card update (only the changed
+// order is read again and only its cards are made again), the model update
+// (a few rows) and the repaint of the cards in view.
 void BM_OrderStatusUpdated(benchmark::State& state) {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
     const Json preparing = orderJson(f.orderCount / 2, "preparing");
@@ -80,12 +82,14 @@ void BM_OrderStatusUpdated(benchmark::State& state) {
     const int before = f.screen->refreshCount();
     bool flip = true;
     double touched = 0;
+    double made = 0;
     for (auto _ : state) {
         f.socket->feed("order_status_updated", flip ? preparing : pending);
         f.settle();
         flip = !flip;
         const auto changes = f.screen->cardModel()->lastChanges();
         touched += changes.inserted + changes.removed + changes.moved + changes.changed;
+        made += f.screen->lastCardWork().cardsMade;
     }
     f.socket->feed("order_status_updated", pending);
     f.settle();
@@ -94,6 +98,7 @@ void BM_OrderStatusUpdated(benchmark::State& state) {
     state.counters["refreshes_per_update"] =
         double(f.screen->refreshCount() - before) / double(state.iterations());
     state.counters["rows_touched_per_update"] = touched / double(state.iterations());
+    state.counters["cards_made_per_update"] = made / double(state.iterations());
 }
 BENCHMARK(BM_OrderStatusUpdated)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace talvorin {
@@ -80,6 +82,67 @@ TEST(KitchenCardModelTest, AChangedCardIsOneDataChangeWithANewRevision) {
     EXPECT_GT(model.revision(1), before) << "its cached picture is painted anew";
     EXPECT_EQ(model.revision(0), untouched);
     EXPECT_EQ(model.lastChanges().changed, 1);
+}
+
+TEST(KitchenCardModelTest, ChosenRowsOfAListAreShownAndMarksSpareTheComparison) {
+    KitchenCardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<KitchenDishGroup> all = cards({"a", "b", "c", "d"});
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i].stamp = 100 + i;
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    struct Step {
+        const char* name;
+        std::function<void(std::vector<KitchenDishGroup>&)> change;
+        std::vector<int> rows;
+        QStringList keys;
+        int inserted, removed, moved, changed;
+    } steps[] = {
+        {"some of them", [](auto&) {}, {0, 2, 3}, {"a", "c", "d"}, 3, 0, 0, 0},
+        {"another choice", [](auto&) {}, {3, 0}, {"d", "a"}, 0, 1, 1, 0},
+        {"a card changes under a new mark",
+         [](auto& cs) {
+             cs[0] = card("a", 2);
+             cs[0].stamp = 200;
+         },
+         {3, 0},
+         {"d", "a"},
+         0,
+         0,
+         0,
+         1},
+        {"equal content under another mark is no change",
+         [](auto& cs) { cs[3].stamp = 300; },
+         {3, 0},
+         {"d", "a"},
+         0,
+         0,
+         0,
+         0},
+        {"and unmarked equal content neither",
+         [](auto& cs) { cs[3].stamp = 0; },
+         {3, 0},
+         {"d", "a"},
+         0,
+         0,
+         0,
+         0},
+    };
+    for (const Step& s : steps) {
+        s.change(all);
+        changed.clear();
+        model.setCards(all, s.rows);
+        EXPECT_EQ(keysOf(model), s.keys) << s.name;
+        EXPECT_EQ(model.lastChanges().inserted, s.inserted) << s.name;
+        EXPECT_EQ(model.lastChanges().removed, s.removed) << s.name;
+        EXPECT_EQ(model.lastChanges().moved, s.moved) << s.name;
+        EXPECT_EQ(model.lastChanges().changed, s.changed) << s.name;
+        EXPECT_EQ(changed.count(), s.changed) << s.name;
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_TRUE(model.card(row).content() ==
+                        all[std::size_t(s.rows[std::size_t(row)])].content())
+                << s.name << ": " << row;
+    }
 }
 
 TEST(KitchenCardModelTest, BusyKeysSignalOnlyTheRowsWhoseStateFlips) {

@@ -34,13 +34,15 @@ void KitchenCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // the language or size does: painted once into a picture and reused.
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const kitchen::CardState state = kitchen::cardState(*card, context_.now);
+    const QColor& ground = ground_;
     const QString key = card->key +
-                        QStringLiteral("|%1|%2|%3x%4|%5|")
+                        QStringLiteral("|%1|%2|%3x%4|%5|%6|")
                             .arg(index.data(KitchenCardModel::RevisionRole).toULongLong())
                             .arg(state.waitedMinutes)
                             .arg(option.rect.width())
                             .arg(option.rect.height())
-                            .arg(dpr) +
+                            .arg(dpr)
+                            .arg(ground.isValid() ? ground.rgba() : 0u) +
                         context_.locale.toString() +
                         (context_.hasRecipe(*card) ? QStringLiteral("|R") : QString());
     if (const QPixmap* cached = cache_.object(key)) {
@@ -49,7 +51,9 @@ void KitchenCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     auto* pixmap = new QPixmap((QSizeF(option.rect.size()) * dpr).toSize());
     pixmap->setDevicePixelRatio(dpr);
-    pixmap->fill(Qt::transparent);
+    // On a plain ground the picture carries it and has no alpha channel: it
+    // is copied, not blended, whenever the view paints it.
+    pixmap->fill(ground.isValid() ? ground : QColor(Qt::transparent));
     {
         QPainter p(pixmap);
         p.setRenderHint(QPainter::Antialiasing);

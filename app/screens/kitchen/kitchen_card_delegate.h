@@ -19,7 +19,8 @@ namespace talvorin {
 /// a delegate without a catalogue paints nothing.
 ///
 /// A card that is not busy is painted once into a picture and reused until
-/// its key, revision, waited minutes, language, size or pixel ratio change;
+/// its key, revision, waited minutes, language, size, pixel ratio or ground
+/// change;
 /// the pictures of the cards last painted are kept up to kCacheKilobytes. A
 /// busy card is painted afresh every time (its spinner turns).
 ///
@@ -41,6 +42,10 @@ public:
     /// The angle in degrees of the spinner that busy cards show on their
     /// buttons.
     void setSpinnerAngle(int degrees) { spinnerAngle_ = degrees; }
+    /// The one opaque colour under every card, when the view fills it so;
+    /// then a card's picture carries it and is copied, not blended. None
+    /// (the default): pictures with a transparent ground.
+    void setGround(const QColor& color) { ground_ = color.alpha() == 255 ? color : QColor(); }
 
     static constexpr int kCardHeight = 225;
     /// Pictures of the cards last painted, up to this many kilobytes.
@@ -50,6 +55,7 @@ private:
     KitchenCardContext context_;
     QSize size_{360, kCardHeight};
     int spinnerAngle_ = 0;
+    QColor ground_;
     mutable QCache<QString, QPixmap> cache_;
 };
 

@@ -41,30 +41,53 @@ int KitchenCardModel::rowOf(const QString& key) const {
 }
 
 void KitchenCardModel::setCards(std::vector<KitchenDishGroup> next) {
+    applyCards(
+        int(next.size()),
+        [&next](int i) -> const KitchenDishGroup& { return next[std::size_t(i)]; },
+        [&next](int i) { return std::move(next[std::size_t(i)]); });
+}
+
+void KitchenCardModel::setCards(const std::vector<KitchenDishGroup>& all,
+                                const std::vector<int>& rows) {
+    auto at = [&](int i) -> const KitchenDishGroup& {
+        return all[std::size_t(rows[std::size_t(i)])];
+    };
+    applyCards(int(rows.size()), at, [&](int i) { return KitchenDishGroup(at(i)); });
+}
+
+template <typename At, typename Take>
+void KitchenCardModel::applyCards(int count, At at, Take take) {
     lastChanges_ = {};
-    QSet<QString> nextKeys;
-    nextKeys.reserve(qsizetype(next.size()));
-    for (const KitchenDishGroup& c : next)
-        nextKeys.insert(c.key);
+    // The same keys in the same rows (most refreshes): no row leaves or
+    // moves, so only the changed cards are looked at below.
+    bool sameKeys = count == int(cards_.size());
+    for (int i = 0; sameKeys && i < count; ++i)
+        sameKeys = cards_[std::size_t(i)].key == at(i).key;
 
     // 1. Rows whose card is gone, in runs from the end.
-    for (int i = int(cards_.size()) - 1; i >= 0; --i) {
-        if (nextKeys.contains(cards_[std::size_t(i)].key))
-            continue;
-        int first = i;
-        while (first > 0 && !nextKeys.contains(cards_[std::size_t(first - 1)].key))
-            --first;
-        beginRemoveRows({}, first, i);
-        cards_.erase(cards_.begin() + first, cards_.begin() + i + 1);
-        revisions_.erase(revisions_.begin() + first, revisions_.begin() + i + 1);
-        endRemoveRows();
-        lastChanges_.removed += i - first + 1;
-        i = first;
+    if (!sameKeys) {
+        QSet<QString> nextKeys;
+        nextKeys.reserve(qsizetype(count));
+        for (int i = 0; i < count; ++i)
+            nextKeys.insert(at(i).key);
+        for (int i = int(cards_.size()) - 1; i >= 0; --i) {
+            if (nextKeys.contains(cards_[std::size_t(i)].key))
+                continue;
+            int first = i;
+            while (first > 0 && !nextKeys.contains(cards_[std::size_t(first - 1)].key))
+                --first;
+            beginRemoveRows({}, first, i);
+            cards_.erase(cards_.begin() + first, cards_.begin() + i + 1);
+            revisions_.erase(revisions_.begin() + first, revisions_.begin() + i + 1);
+            endRemoveRows();
+            lastChanges_.removed += i - first + 1;
+            i = first;
+        }
     }
 
     // 2. Walk the new order: keep, move up, or insert; then update.
-    for (int i = 0; i < int(next.size()); ++i) {
-        KitchenDishGroup& wanted = next[std::size_t(i)];
+    for (int i = 0; i < count; ++i) {
+        const KitchenDishGroup& wanted = at(i);
         if (i >= int(cards_.size()) || cards_[std::size_t(i)].key != wanted.key) {
             int from = -1;
             for (int j = i + 1; j < int(cards_.size()); ++j) {
@@ -82,7 +105,7 @@ void KitchenCardModel::setCards(std::vector<KitchenDishGroup> next) {
                 ++lastChanges_.moved;
             } else {
                 beginInsertRows({}, i, i);
-                cards_.insert(cards_.begin() + i, std::move(wanted));
+                cards_.insert(cards_.begin() + i, take(i));
                 revisions_.insert(revisions_.begin() + i, ++lastRevision_);
                 endInsertRows();
                 ++lastChanges_.inserted;
@@ -91,11 +114,15 @@ void KitchenCardModel::setCards(std::vector<KitchenDishGroup> next) {
         }
         KitchenDishGroup& shown = cards_[std::size_t(i)];
         if (!(shown == wanted)) {
-            shown = std::move(wanted);
+            shown = take(i);
             revisions_[std::size_t(i)] = ++lastRevision_;
-            const QModelIndex at = index(i);
-            Q_EMIT dataChanged(at, at);
+            const QModelIndex index = this->index(i);
+            Q_EMIT dataChanged(index, index);
             ++lastChanges_.changed;
+        } else if (shown.stamp != wanted.stamp) {
+            // Equal content under another mark: keep the new mark, so the
+            // next comparison is a number again.
+            shown.stamp = wanted.stamp;
         }
     }
 }

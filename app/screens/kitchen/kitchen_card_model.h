@@ -54,6 +54,10 @@ public:
 
     /// Replaces the cards, row by row (see the class comment).
     void setCards(std::vector<KitchenDishGroup> cards);
+    /// The same with the cards `rows` of `all`, in that order: only the
+    /// cards that are inserted or changed are copied. Two cards with the
+    /// same mark (KitchenDishGroup::stamp) count as equal at no cost.
+    void setCards(const std::vector<KitchenDishGroup>& all, const std::vector<int>& rows);
     const std::vector<KitchenDishGroup>& cards() const { return cards_; }
     const KitchenDishGroup& card(int row) const { return cards_[std::size_t(row)]; }
     /// Grows whenever the card in `row` is inserted or changed.
@@ -77,6 +81,10 @@ public:
     const Changes& lastChanges() const { return lastChanges_; }
 
 private:
+    /// setCards with the `count` new cards given by `at(i)` and taken into
+    /// the model by `take(i)` (a move or a copy).
+    template <typename At, typename Take> void applyCards(int count, At at, Take take);
+
     std::vector<KitchenDishGroup> cards_;
     std::vector<quint64> revisions_;
     quint64 lastRevision_ = 0;

@@ -6,11 +6,13 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -30,6 +32,8 @@ KitchenCardView::KitchenCardView(QWidget* parent)
     setWrapping(true);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
+    // Every card has the delegate's one size: the layout asks it once.
+    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -43,6 +47,9 @@ KitchenCardView::KitchenCardView(QWidget* parent)
     // The ground between the cards.
     pal.setColor(QPalette::Base, QColor(Palette::grey100));
     viewport()->setPalette(pal);
+    // The view fills the ground itself (paintEvent), so nothing beneath the
+    // card area is painted again whenever the cards move.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     spinner_.setInterval(60);
     connect(&spinner_, &QTimer::timeout, this, [this] {
         spinnerAngle_ = (spinnerAngle_ + 30) % 360;
@@ -115,6 +122,19 @@ void KitchenCardView::updateMetrics() {
         delegate_->setCardSize(size);
         scheduleDelayedItemsLayout();
     }
+}
+
+void KitchenCardView::paintEvent(QPaintEvent* event) {
+    // The ground as the style shows it (the theme's list background), one
+    // opaque colour: the cards' pictures carry it, so they are copied.
+    QColor ground = viewport()->palette().color(viewport()->backgroundRole());
+    ground.setAlpha(255);
+    {
+        QPainter painter(viewport());
+        painter.fillRect(event->rect(), ground);
+    }
+    delegate_->setGround(ground);
+    QListView::paintEvent(event);
 }
 
 void KitchenCardView::resizeEvent(QResizeEvent* event) {
@@ -201,8 +221,7 @@ bool KitchenCardView::viewportEvent(QEvent* event) {
         const auto hit = buttonAt(help->pos());
         const KitchenCardContext& context = delegate_->context();
         if (hit && hit->tool && context.l10n) {
-            QToolTip::showText(help->globalPos(), toolTipOf(*hit->tool, *context.l10n),
-                               viewport());
+            QToolTip::showText(help->globalPos(), toolTipOf(*hit->tool, *context.l10n), viewport());
         } else {
             QToolTip::hideText();
             event->ignore();

@@ -65,6 +65,7 @@ Q_SIGNALS:
     void toolTriggered(const QString& cardKey, CardTool tool);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 namespace talvorin::kitchen {
 
@@ -144,6 +145,113 @@ bool isActionable(OrderStatus status) {
     return status == OrderStatus::pending || status == OrderStatus::preparing;
 }
 
+namespace {
+
+/// The order is on show at all: not expired or cancelled, and not a
+/// reservation beyond the lead time.
+bool showsOrder(const Order& order, const DateTime& reservationLimit) {
+    if (order.status == OrderStatus::expired || order.status == OrderStatus::cancelled)
+        return false;
+    return !(order.reservationTime && order.reservationTime->isAfter(reservationLimit));
+}
+
+DateTime reservationLimitAt(const DateTime& now) {
+    return now.add(Duration::seconds(kReservationLeadSeconds));
+}
+
+bool isTakeawayLine(const Order& order, const OrderItem& line) {
+    return line.isTakeaway || order.tableId == kTakeawayTable;
+}
+
+/// The key of the card a line joins.
+QString lineKey(const Order& order, const OrderItem& line) {
+    return partyKey(order, isTakeawayLine(order, line)) + kSep + line.menuItem.id + kSep +
+           orderStatusName(line.status) + kSep + optionsKey(line.selectedOptions);
+}
+
+/// The card that a line opens.
+KitchenDishGroup startCard(const Order& order, const OrderItem& line, const DateTime& time,
+                           const QString& key) {
+    KitchenDishGroup card;
+    card.orderId = order.id;
+    card.tableId = order.tableId;
+    card.isTakeaway = isTakeawayLine(order, line);
+    card.customerName = order.customerName;
+    card.note = order.message;
+    card.time = time;
+    card.reservationTime = order.reservationTime;
+    card.menuItem = line.menuItem;
+    card.options = line.selectedOptions;
+    card.status = line.status;
+    card.items.push_back(line);
+    card.itemOrderIds.insert(line.id, order.id);
+    card.key = key;
+    return card;
+}
+
+/// A further line of the card.
+void joinCard(KitchenDishGroup& card, const Order& order, const OrderItem& line,
+              const DateTime& time) {
+    card.items.push_back(line);
+    card.itemOrderIds.insert(line.id, order.id);
+    if (time.isBefore(card.time))
+        card.time = time;
+    joinNote(card, order.message);
+}
+
+/// Adds a line to the card of its key, which it opens when it is the key's
+/// first line; true then.
+bool gather(std::vector<KitchenDishGroup>& cards, QHash<QString, int>& byKey, const Order& order,
+            const OrderItem& line, const DateTime& time, const QString& key) {
+    const auto found = byKey.constFind(key);
+    if (found == byKey.cend()) {
+        byKey.insert(key, int(cards.size()));
+        cards.push_back(startCard(order, line, time, key));
+        return true;
+    }
+    joinCard(cards[std::size_t(*found)], order, line, time);
+    return false;
+}
+
+/// The display order of two cards: reservation time (else card time), then
+/// table id and dish id as text. Equal cards: neither.
+int compareCards(const KitchenDishGroup& a, const KitchenDishGroup& b) {
+    const DateTime& ta = a.reservationTime ? *a.reservationTime : a.time;
+    const DateTime& tb = b.reservationTime ? *b.reservationTime : b.time;
+    if (ta != tb)
+        return ta < tb ? -1 : 1;
+    if (const int c = QString::compare(a.tableId, b.tableId); c != 0)
+        return c;
+    return QString::compare(a.menuItem.id, b.menuItem.id);
+}
+
+/// The cards in display order; equal cards keep their order. Sorted through
+/// indices: a card is large, and is moved only once. `alongside`, when
+/// given, is reordered the same way.
+std::vector<KitchenDishGroup> sortCards(std::vector<KitchenDishGroup> cards,
+                                        std::vector<int>* alongside = nullptr) {
+    std::vector<int> order(cards.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&cards](int ia, int ib) {
+        return compareCards(cards[std::size_t(ia)], cards[std::size_t(ib)]) < 0;
+    });
+    std::vector<KitchenDishGroup> sorted;
+    sorted.reserve(cards.size());
+    for (int i : order)
+        sorted.push_back(std::move(cards[std::size_t(i)]));
+    if (alongside) {
+        std::vector<int> moved;
+        moved.reserve(order.size());
+        for (int i : order)
+            moved.push_back((*alongside)[std::size_t(i)]);
+        *alongside = std::move(moved);
+    }
+    return sorted;
+}
+
+} // namespace
+
 std::vector<KitchenDishGroup> buildCards(const QList<Order>& orders, const QString& role,
                                          const DateTime& now) {
     std::vector<KitchenDishGroup> cards;
@@ -153,69 +261,270 @@ std::vector<KitchenDishGroup> buildCards(const QList<Order>& orders, const QStri
         lines += order.items.size();
     byKey.reserve(lines);
     cards.reserve(std::size_t(lines));
-    const DateTime reservationLimit = now.add(Duration::seconds(kReservationLeadSeconds));
+    const DateTime reservationLimit = reservationLimitAt(now);
     for (const Order& order : orders) {
-        if (order.status == OrderStatus::expired || order.status == OrderStatus::cancelled)
-            continue;
-        if (order.reservationTime && order.reservationTime->isAfter(reservationLimit))
+        if (!showsOrder(order, reservationLimit))
             continue;
         LineCardTimes lineTimes(order, now);
         for (const OrderItem& line : order.items) {
             if (!showsLine(line, role, now))
                 continue;
-            const DateTime time = lineTimes.of(line);
-            const bool takeaway = line.isTakeaway || order.tableId == kTakeawayTable;
-            const QString key = partyKey(order, takeaway) + kSep + line.menuItem.id + kSep +
-                                orderStatusName(line.status) + kSep +
-                                optionsKey(line.selectedOptions);
-            const auto found = byKey.constFind(key);
-            if (found == byKey.cend()) {
-                KitchenDishGroup card;
-                card.orderId = order.id;
-                card.tableId = order.tableId;
-                card.isTakeaway = takeaway;
-                card.customerName = order.customerName;
-                card.note = order.message;
-                card.time = time;
-                card.reservationTime = order.reservationTime;
-                card.menuItem = line.menuItem;
-                card.options = line.selectedOptions;
-                card.status = line.status;
-                card.items.push_back(line);
-                card.itemOrderIds.insert(line.id, order.id);
-                card.key = key;
-                byKey.insert(key, int(cards.size()));
-                cards.push_back(std::move(card));
-                continue;
-            }
-            KitchenDishGroup& card = cards[std::size_t(*found)];
-            card.items.push_back(line);
-            card.itemOrderIds.insert(line.id, order.id);
-            if (time.isBefore(card.time))
-                card.time = time;
-            joinNote(card, order.message);
+            gather(cards, byKey, order, line, lineTimes.of(line), lineKey(order, line));
         }
     }
-    // Sorted through indices: a card is large, and is moved only once.
-    std::vector<int> order(cards.size());
-    for (int i = 0; i < int(order.size()); ++i)
-        order[std::size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&cards](int ia, int ib) {
-        const KitchenDishGroup& a = cards[std::size_t(ia)];
-        const KitchenDishGroup& b = cards[std::size_t(ib)];
-        const DateTime& ta = a.reservationTime ? *a.reservationTime : a.time;
-        const DateTime& tb = b.reservationTime ? *b.reservationTime : b.time;
-        if (ta != tb)
-            return ta < tb;
-        if (const int c = QString::compare(a.tableId, b.tableId); c != 0)
+    return sortCards(std::move(cards));
+}
+
+// ---- LiveCards -----------------------------------------------------------------
+
+namespace {
+
+std::atomic<quint64> lastStamp{0};
+
+} // namespace
+
+/// A few keys with their hashes, sorted by hash: a line's card is made
+/// again when its key is among them.
+class LiveCards::KeySet {
+public:
+    void add(std::size_t hash, const QString& key) { keys_.push_back({hash, key}); }
+    void seal() {
+        std::sort(keys_.begin(), keys_.end(),
+                  [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    }
+    bool contains(std::size_t hash, const QString& key) const {
+        auto it = std::lower_bound(keys_.begin(), keys_.end(), hash,
+                                   [](const Entry& e, std::size_t h) { return e.first < h; });
+        for (; it != keys_.end() && it->first == hash; ++it)
+            if (it->second == key)
+                return true;
+        return false;
+    }
+    bool isEmpty() const { return keys_.empty(); }
+
+private:
+    using Entry = std::pair<std::size_t, QString>;
+    std::vector<Entry> keys_;
+};
+
+void LiveCards::mark(KitchenDishGroup& card) {
+    card.stamp = ++lastStamp;
+}
+
+void LiveCards::clear() {
+    valid_ = false;
+    role_.clear();
+    now_.reset();
+    slots_.clear();
+    slotOf_.clear();
+    cards_.clear();
+    firstLines_.clear();
+    work_ = {};
+}
+
+LiveCards::Slot LiveCards::read(const Order& order, const DateTime& now) const {
+    Slot slot;
+    slot.order = order;
+    slot.shown = showsOrder(order, reservationLimitAt(now));
+    if (!slot.shown)
+        return slot;
+    LineCardTimes lineTimes(order, now);
+    for (int i = 0; i < int(order.items.size()); ++i) {
+        const OrderItem& line = order.items[i];
+        if (!showsLine(line, role_, now))
+            continue;
+        Line l;
+        l.item = i;
+        l.time = lineTimes.of(line);
+        // A line without a time of its own shows "now": it is read again on
+        // every update. (A time that only happens to equal now is read again
+        // too, which costs a little and changes nothing.)
+        if (l.time == now)
+            slot.followsNow = true;
+        l.key = lineKey(order, line);
+        l.hash = qHash(l.key);
+        slot.lines.push_back(std::move(l));
+    }
+    return slot;
+}
+
+bool LiveCards::showsAlike(const Slot& slot, const DateTime& now) const {
+    if (showsOrder(slot.order, reservationLimitAt(now)) != slot.shown)
+        return false;
+    if (!slot.shown)
+        return true;
+    std::size_t at = 0;
+    for (int i = 0; i < int(slot.order.items.size()); ++i) {
+        if (!showsLine(slot.order.items[i], role_, now))
+            continue;
+        if (at >= slot.lines.size() || slot.lines[at].item != i)
+            return false;
+        ++at;
+    }
+    return at == slot.lines.size();
+}
+
+const std::vector<KitchenDishGroup>&
+LiveCards::update(const QList<Order>& orders, const QString& stationRole, const DateTime& now) {
+    work_ = {};
+    if (!valid_ || stationRole != role_ || !updateChanged(orders, now)) {
+        role_ = stationRole;
+        rebuildAll(orders, now);
+    }
+    now_ = now;
+    return cards_;
+}
+
+void LiveCards::rebuildAll(const QList<Order>& orders, const DateTime& now) {
+    work_ = {true, int(orders.size()), 0};
+    slots_.clear();
+    slots_.reserve(std::size_t(orders.size()));
+    slotOf_.clear();
+    slotOf_.reserve(orders.size());
+    valid_ = true;
+    std::vector<KitchenDishGroup> cards;
+    std::vector<int> firstLines;
+    QHash<QString, int> byKey;
+    for (const Order& order : orders) {
+        Slot slot = read(order, now);
+        // Repeated ids: the next update cannot tell the orders apart, so it
+        // makes every card again.
+        if (slotOf_.contains(order.id))
+            valid_ = false;
+        slotOf_.insert(order.id, int(slots_.size()));
+        for (const Line& line : slot.lines)
+            if (gather(cards, byKey, slot.order, slot.order.items[line.item], line.time, line.key))
+                firstLines.push_back(line.item);
+        slots_.push_back(std::move(slot));
+    }
+    for (KitchenDishGroup& card : cards)
+        mark(card);
+    work_.cardsMade = int(cards.size());
+    cards_ = sortCards(std::move(cards), &firstLines);
+    firstLines_ = std::move(firstLines);
+}
+
+bool LiveCards::updateChanged(const QList<Order>& orders, const DateTime& now) {
+    const bool sameTime = now_ && *now_ == now;
+    // 1. Which orders stay as they were. Those must keep their order among
+    //    themselves: then so do their cards.
+    std::vector<int> keptFrom(std::size_t(orders.size()), -1);
+    std::vector<bool> oldKept(slots_.size(), false);
+    QHash<QString, int> placeOf;
+    placeOf.reserve(orders.size());
+    int changed = 0;
+    int lastKept = -1;
+    for (int i = 0; i < int(orders.size()); ++i) {
+        const Order& order = orders[i];
+        if (placeOf.contains(order.id))
+            return false;
+        placeOf.insert(order.id, i);
+        const int old = slotOf_.value(order.id, -1);
+        if (old >= 0) {
+            const Slot& slot = slots_[std::size_t(old)];
+            if (!slot.followsNow && slot.order == order && (sameTime || showsAlike(slot, now))) {
+                if (old < lastKept)
+                    return false;
+                lastKept = old;
+                keptFrom[std::size_t(i)] = old;
+                oldKept[std::size_t(old)] = true;
+                continue;
+            }
+        }
+        ++changed;
+    }
+    // Old orders not kept: changed or gone.
+    const int dropped = int(slots_.size()) - (int(orders.size()) - changed);
+    if (changed == 0 && dropped == 0)
+        return true;
+    if (2 * std::max(changed, dropped) > int(orders.size()))
+        return false;
+
+    // 2. The cards to make again: those of the lines of the orders that
+    //    changed or left, before and after.
+    KeySet remake;
+    for (std::size_t s = 0; s < slots_.size(); ++s)
+        if (!oldKept[s])
+            for (const Line& line : slots_[s].lines)
+                remake.add(line.hash, line.key);
+    std::vector<Slot> slots;
+    slots.reserve(std::size_t(orders.size()));
+    for (int i = 0; i < int(orders.size()); ++i) {
+        if (const int old = keptFrom[std::size_t(i)]; old >= 0) {
+            slots.push_back(std::move(slots_[std::size_t(old)]));
+            continue;
+        }
+        Slot slot = read(orders[i], now);
+        for (const Line& line : slot.lines)
+            remake.add(line.hash, line.key);
+        slots.push_back(std::move(slot));
+        ++work_.ordersRead;
+    }
+    slots_ = std::move(slots);
+    slotOf_ = std::move(placeOf);
+    remake.seal();
+
+    // 3. Those cards, made from every line they hold, in the order of the
+    //    orders. `from` is where a card's first line lies: order and line.
+    std::vector<KitchenDishGroup> made;
+    std::vector<std::pair<int, int>> from;
+    QHash<QString, int> byKey;
+    if (!remake.isEmpty()) {
+        for (int s = 0; s < int(slots_.size()); ++s) {
+            const Slot& slot = slots_[std::size_t(s)];
+            for (const Line& line : slot.lines) {
+                if (remake.contains(line.hash, line.key) &&
+                    gather(made, byKey, slot.order, slot.order.items[line.item], line.time,
+                           line.key))
+                    from.push_back({s, line.item});
+            }
+        }
+    }
+    for (KitchenDishGroup& card : made)
+        mark(card);
+    work_.cardsMade = int(made.size());
+
+    // 4. The cards that stay keep their order; the new ones go in between,
+    //    as a full build would place them: by compareCards, then by where
+    //    their first lines lie.
+    std::vector<int> madeOrder(made.size());
+    for (int i = 0; i < int(madeOrder.size()); ++i)
+        madeOrder[std::size_t(i)] = i;
+    std::sort(madeOrder.begin(), madeOrder.end(), [&](int a, int b) {
+        if (const int c = compareCards(made[std::size_t(a)], made[std::size_t(b)]); c != 0)
             return c < 0;
-        return QString::compare(a.menuItem.id, b.menuItem.id) < 0;
+        return from[std::size_t(a)] < from[std::size_t(b)];
     });
-    std::vector<KitchenDishGroup> sorted;
-    sorted.reserve(cards.size());
-    for (int i : order)
-        sorted.push_back(std::move(cards[std::size_t(i)]));
-    return sorted;
+    std::vector<KitchenDishGroup> cards;
+    std::vector<int> firstLines;
+    cards.reserve(cards_.size() + made.size());
+    firstLines.reserve(cards_.size() + made.size());
+    auto staysBefore = [&](std::size_t stay, int m) {
+        const KitchenDishGroup& a = cards_[stay];
+        if (const int c = compareCards(a, made[std::size_t(m)]); c != 0)
+            return c < 0;
+        const std::pair<int, int> at{slotOf_.value(a.orderId), firstLines_[stay]};
+        return at < from[std::size_t(m)];
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        if (remake.contains(qHash(cards_[i].key), cards_[i].key))
+            continue;
+        while (next < madeOrder.size() && !staysBefore(i, madeOrder[next])) {
+            cards.push_back(std::move(made[std::size_t(madeOrder[next])]));
+            firstLines.push_back(from[std::size_t(madeOrder[next])].second);
+            ++next;
+        }
+        cards.push_back(std::move(cards_[i]));
+        firstLines.push_back(firstLines_[i]);
+    }
+    for (; next < madeOrder.size(); ++next) {
+        cards.push_back(std::move(made[std::size_t(madeOrder[next])]));
+        firstLines.push_back(from[std::size_t(madeOrder[next])].second);
+    }
+    cards_ = std::move(cards);
+    firstLines_ = std::move(firstLines);
+    return true;
 }
 
 QString busyKey(const KitchenDishGroup& card) {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace talvorin {
@@ -64,13 +65,30 @@ struct KitchenDishGroup {
     /// Identity of the card across rebuilds: its party, dish, status and
     /// options (see kitchen::cardKey). Unique within one build.
     QString key;
+    /// A mark of the card's content: two cards with the same mark other than
+    /// 0 hold the same content. kitchen::LiveCards gives every card it makes
+    /// a new mark, process-wide, so that comparing two looks of an unchanged
+    /// card costs one number; 0 (any card made otherwise) says nothing. Who
+    /// changes a marked card's fields clears its mark.
+    quint64 stamp = 0;
 
     int quantity() const { return int(items.size()); }
     /// The order a line of this card belongs to (the card's order when the
     /// line is unknown).
     QString orderIdOf(const QString& lineId) const { return itemOrderIds.value(lineId, orderId); }
 
-    bool operator==(const KitchenDishGroup&) const = default;
+    /// Every field but the mark.
+    auto content() const {
+        return std::tie(orderId, tableId, isTakeaway, customerName, note, time, reservationTime,
+                        menuItem, options, status, items, itemOrderIds, key);
+    }
+    /// Equal content (the mark is not content; the same mark other than 0
+    /// is enough).
+    bool operator==(const KitchenDishGroup& other) const {
+        if (stamp != 0 && stamp == other.stamp)
+            return true;
+        return content() == other.content();
+    }
 };
 
 namespace kitchen {
@@ -87,6 +105,72 @@ namespace kitchen {
 /// name (or order when unnamed); dine-in lines per table.
 std::vector<KitchenDishGroup> buildCards(const QList<Order>& orders, const QString& stationRole,
                                          const DateTime& now);
+
+/// The cards of the live orders, kept from one refresh to the next. update()
+/// gives exactly what buildCards gives for the same orders, role and time,
+/// but reads again only the orders that changed and makes again only the
+/// cards that hold a line of them; every other card stays as it was, with
+/// its mark (KitchenDishGroup::stamp), so a model compares it at no cost.
+///
+/// An order counts as unchanged when it is equal to the order last read
+/// under its id, the time shows and hides the same of its lines, and none of
+/// its lines takes "now" as its time. A new role, orders that changed their
+/// order among themselves, repeated order ids, or changes to more than half
+/// of the orders make every card anew.
+class LiveCards {
+public:
+    /// The cards, as buildCards(orders, stationRole, now).
+    const std::vector<KitchenDishGroup>& update(const QList<Order>& orders,
+                                                const QString& stationRole, const DateTime& now);
+    const std::vector<KitchenDishGroup>& cards() const { return cards_; }
+    /// Forgets everything: the next update makes every card.
+    void clear();
+
+    /// What the last update did.
+    struct Work {
+        bool full = false;  // every card made anew
+        int ordersRead = 0; // orders read again
+        int cardsMade = 0;  // cards made (again)
+        bool operator==(const Work&) const = default;
+    };
+    const Work& lastWork() const { return work_; }
+
+private:
+    /// A line on show: its place in the order, its card time and card key.
+    struct Line {
+        int item = 0;
+        DateTime time;
+        QString key;
+        std::size_t hash = 0; // of key
+    };
+    /// An order as last read.
+    struct Slot {
+        Order order;
+        bool shown = false;      // the order shows at all
+        bool followsNow = false; // a line's time may be "now"
+        std::vector<Line> lines; // the lines on show, in order
+    };
+    /// The keys of the cards to make again.
+    class KeySet;
+
+    Slot read(const Order& order, const DateTime& now) const;
+    /// The time shows and hides the same lines of `slot` as when it was read.
+    bool showsAlike(const Slot& slot, const DateTime& now) const;
+    void rebuildAll(const QList<Order>& orders, const DateTime& now);
+    /// False when the change calls for rebuildAll.
+    bool updateChanged(const QList<Order>& orders, const DateTime& now);
+    static void mark(KitchenDishGroup& card);
+
+    bool valid_ = false;
+    QString role_;
+    std::optional<DateTime> now_;
+    std::vector<Slot> slots_;    // in the order of the orders
+    QHash<QString, int> slotOf_; // order id to slot
+    std::vector<KitchenDishGroup> cards_;
+    /// Per card: the place of its first line in its first order (card.orderId).
+    std::vector<int> firstLines_;
+    Work work_;
+};
 
 /// "5_12_pending_false": table, dish, status name and takeaway flag. Cards
 /// of one table, dish, status and flag share it.

@@ -187,12 +187,20 @@ void KitchenScreen::refreshAppBar() {
         socket().isAudioEnabled(), socket().isAudioAvailable(), l10n, scope_.locale().locale());
     testSound_->setVisible(sound.testVisible);
     testSound_->setToolTip(sound.testToolTip);
-    soundSwitch_->setIcon(ui::Icon::icon(
-        sound.switchShowsOn ? ui::Icon::VolumeUp : ui::Icon::VolumeOff, QColor(Palette::white)));
+    // A new icon repaints its button: set only the ones that change.
+    if (shownSoundOn_ != sound.switchShowsOn) {
+        shownSoundOn_ = sound.switchShowsOn;
+        soundSwitch_->setIcon(
+            ui::Icon::icon(sound.switchShowsOn ? ui::Icon::VolumeUp : ui::Icon::VolumeOff,
+                           QColor(Palette::white)));
+    }
     soundSwitch_->setToolTip(sound.switchToolTip);
     const bool autoPrint = scope_.printing().autoPrintKitchen();
-    printer_->setIcon(autoPrint ? ui::Icon::icon(ui::Icon::Print, QColor(Palette::lightGreen))
-                                : ui::Icon::icon(ui::Icon::PrintOff, QColor(Palette::white)));
+    if (shownAutoPrint_ != autoPrint) {
+        shownAutoPrint_ = autoPrint;
+        printer_->setIcon(autoPrint ? ui::Icon::icon(ui::Icon::Print, QColor(Palette::lightGreen))
+                                    : ui::Icon::icon(ui::Icon::PrintOff, QColor(Palette::white)));
+    }
     printer_->setToolTip(l10n.printer());
 }
 
@@ -231,22 +239,22 @@ void KitchenScreen::refresh() {
     const AppLocale locale = scope_.locale().locale();
     refreshAppBar();
 
-    cards_ = kitchen::buildCards(socket().orders(), role, now);
+    const std::vector<KitchenDishGroup>& cards = cards_.update(socket().orders(), role, now);
     model_->setLocale(locale);
     model_->setBusyKeys(busyKeys_);
-    QSet<QString> recipes = kitchen::recipeDishIds(cards_, socket().menu(), locale);
+    QSet<QString> recipes = kitchen::recipeDishIds(cards, socket().menu(), locale);
     const bool recipesChanged = recipes != view_->cardDelegate()->context().recipeDishIds;
     view_->cardDelegate()->setContext({now, locale, &l10n, std::move(recipes)});
-    if (cards_.empty()) {
+    if (cards.empty()) {
         model_->setCards({});
         showEmpty(role);
         Q_EMIT refreshed();
         return;
     }
-    const kitchen::Counters counters = kitchen::countPortions(cards_);
-    const QList<kitchen::DishBatchSummary> summaries = kitchen::batchSummaries(cards_);
+    const kitchen::Counters counters = kitchen::countPortions(cards);
+    const QList<kitchen::DishBatchSummary> summaries = kitchen::batchSummaries(cards);
     const kitchen::FilterResult filter =
-        kitchen::applyDishFilter(cards_, summaries, selectedDishId_);
+        kitchen::applyDishFilter(cards, summaries, selectedDishId_);
     selectedDishId_ = filter.selectedDishId;
 
     topBar_->set(role, counters, l10n);
@@ -254,11 +262,7 @@ void KitchenScreen::refresh() {
     if (!summaries.isEmpty())
         batchBar_->set(summaries, filter.total, selectedDishId_, locale, l10n);
 
-    std::vector<KitchenDishGroup> visible;
-    visible.reserve(filter.visible.size());
-    for (int i : filter.visible)
-        visible.push_back(cards_[std::size_t(i)]);
-    model_->setCards(std::move(visible));
+    model_->setCards(cards, filter.visible);
     // Changed cards repaint by themselves; every card (its waited minutes)
     // when the busy keys or the language changed, and at most every few
     // seconds for the clock.

@@ -41,8 +41,9 @@ class AppBar;
 /// Refreshing: once per event-loop turn after any number of change
 /// notifications of the connection service or the locale, after its own
 /// changes, and every 10 seconds (elapsed minutes, finished lines leaving).
-/// A refresh rebuilds the card list and hands it to the card model, which
-/// changes only the rows that differ, so the scroll position stays.
+/// A refresh brings the card list up to date (making again only the cards of
+/// the orders that changed) and hands it to the card model, which changes
+/// only the rows that differ, so the scroll position stays.
 ///
 /// Each card carries a print button (the ticket preview of its order) and,
 /// for a dish with a preparation text in the UI language, a recipe button.
@@ -69,7 +70,9 @@ public:
     int refreshCount() const { return refreshCount_; }
 
     /// Every card of the last refresh, before the dish filter.
-    const std::vector<KitchenDishGroup>& cards() const { return cards_; }
+    const std::vector<KitchenDishGroup>& cards() const { return cards_.cards(); }
+    /// What the last refresh did to bring the cards up to date.
+    const kitchen::LiveCards::Work& lastCardWork() const { return cards_.lastWork(); }
     const QSet<QString>& busyKeys() const { return busyKeys_; }
     const std::optional<QString>& selectedDishId() const { return selectedDishId_; }
 
@@ -126,6 +129,9 @@ private:
     QToolButton* soundSwitch_ = nullptr;
     QToolButton* printer_ = nullptr;
     QToolButton* language_ = nullptr;
+    // What the sound switch and the printer button show (none: not set yet).
+    std::optional<bool> shownSoundOn_;
+    std::optional<bool> shownAutoPrint_;
     QStackedWidget* body_ = nullptr;
     QWidget* empty_ = nullptr;
     QLabel* emptyIcon_ = nullptr;
@@ -136,7 +142,9 @@ private:
     KitchenCardView* view_ = nullptr;
     KitchenCardModel* model_ = nullptr;
 
-    std::vector<KitchenDishGroup> cards_;
+    // Kept from one refresh to the next: a refresh makes again only the
+    // cards of the orders that changed.
+    kitchen::LiveCards cards_;
     QSet<QString> busyKeys_;
     std::optional<QString> selectedDishId_;
     QString emptyRole_;
