@@ -8,15 +8,20 @@
 #include <QSslConfiguration>
 #include <QWebSocket>
 
+#include <optional>
+
 namespace talvorin {
 
 Q_LOGGING_CATEGORY(lcHttp, "talvorin.http")
 
 namespace {
 
+// The certificate is held only when one is configured: making even an empty
+// QSslCertificate loads the TLS backend and the crypto library, which a
+// terminal that speaks plain http to its store never needs.
 struct State {
     bool installed = false;
-    QSslCertificate trusted;
+    std::optional<QSslCertificate> trusted;
 };
 
 State& state() {
@@ -51,7 +56,7 @@ void MyHttpOverrides::install(const PreferenceStore& preferences) {
 }
 
 void MyHttpOverrides::installFromFile(const QString& pemPath) {
-    QSslCertificate cert;
+    std::optional<QSslCertificate> cert;
     if (!pemPath.isEmpty()) {
         QFile file(pemPath);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -67,17 +72,22 @@ void MyHttpOverrides::installFromFile(const QString& pemPath) {
                 cert = certs.first();
         }
     }
-    installCertificate(cert);
+    state().installed = true;
+    state().trusted = std::move(cert);
 }
 
 void MyHttpOverrides::installCertificate(const QSslCertificate& trusted) {
     state().installed = true;
-    state().trusted = trusted;
+    state().trusted.reset();
+    if (!trusted.isNull())
+        state().trusted = trusted;
 }
 
 bool MyHttpOverrides::isInstalled() { return state().installed; }
 
-QSslCertificate MyHttpOverrides::trustedCertificate() { return state().trusted; }
+QSslCertificate MyHttpOverrides::trustedCertificate() {
+    return state().trusted.value_or(QSslCertificate());
+}
 
 QNetworkAccessManager* MyHttpOverrides::createHttpClient(QObject* parent) {
     return new ConfiguredNetworkAccessManager(parent);
@@ -94,10 +104,10 @@ void MyHttpOverrides::configureWebSocket(QWebSocket* socket) {
 
 bool MyHttpOverrides::acceptsDespiteErrors(const QList<QSslError>& errors,
                                            const QList<QSslCertificate>& peerChain) {
-    const QSslCertificate& trusted = state().trusted;
-    if (trusted.isNull() || peerChain.isEmpty() || errors.isEmpty())
+    const std::optional<QSslCertificate>& trusted = state().trusted;
+    if (!trusted || trusted->isNull() || peerChain.isEmpty() || errors.isEmpty())
         return false;
-    return peerChain.first() == trusted;
+    return peerChain.first() == *trusted;
 }
 
 } // namespace talvorin

@@ -2,6 +2,7 @@
 
 #include "services/image_cache_manager.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
@@ -34,17 +35,21 @@ QSize AppNetworkImage::sizeHint() const {
                  config_.height ? qRound(*config_.height) : 100);
 }
 
+QString AppNetworkImage::decodedCacheName(const QString& url) const {
+    return QStringLiteral("%1|%2|%3")
+        .arg(url)
+        .arg(config_.decodeWidth.value_or(0))
+        .arg(config_.decodeHeight.value_or(0));
+}
+
 void AppNetworkImage::load(const QString& url, bool isFallback) {
     state_ = State::Loading;
     currentUrl_ = url;
     pixmap_ = QPixmap();
+    waitingPath_.clear();
     setOverlay(config_.placeholderBuilder ? config_.placeholderBuilder(url) : nullptr);
-    const QString cacheName = QStringLiteral("%1|%2|%3")
-                                  .arg(url)
-                                  .arg(config_.decodeWidth.value_or(0))
-                                  .arg(config_.decodeHeight.value_or(0));
     QPixmap decoded;
-    if (QPixmapCache::find(cacheName, &decoded)) {
+    if (QPixmapCache::find(decodedCacheName(url), &decoded)) {
         pixmap_ = decoded;
         state_ = State::Shown;
         setOverlay(nullptr);
@@ -61,35 +66,11 @@ void AppNetworkImage::loaded(const QString& url, bool isFallback, const QString&
                              const QString& error) {
     QString failure = error;
     if (failure.isEmpty()) {
+        // Only the header now; the pixels when the view is first painted.
         QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QSize full = reader.size();
-        const auto dw = config_.decodeWidth, dh = config_.decodeHeight;
-        if (full.isValid() && (dw || dh)) {
-            QSize target = full;
-            if (dw && dh)
-                target = QSize(*dw, *dh);
-            else if (dw)
-                target = QSize(*dw, qMax(1, qRound(double(full.height()) * *dw / full.width())));
-            else
-                target = QSize(qMax(1, qRound(double(full.width()) * *dh / full.height())), *dh);
-            // Decoding fills the decode box by covering it, so the picture
-            // keeps its aspect ratio.
-            if (dw && dh)
-                target = full.scaled(target, Qt::KeepAspectRatioByExpanding);
-            reader.setScaledSize(target);
-        }
-        const QImage image = reader.read();
-        if (image.isNull()) {
+        if (!reader.canRead() || !reader.size().isValid()) {
             failure = QStringLiteral("Cannot decode the picture: ") + reader.errorString();
             cache_->evict(QUrl(url));
-        } else {
-            pixmap_ = QPixmap::fromImage(image);
-            QPixmapCache::insert(QStringLiteral("%1|%2|%3")
-                                     .arg(url)
-                                     .arg(config_.decodeWidth.value_or(0))
-                                     .arg(config_.decodeHeight.value_or(0)),
-                                 pixmap_);
         }
     }
     if (!failure.isEmpty()) {
@@ -101,10 +82,72 @@ void AppNetworkImage::loaded(const QString& url, bool isFallback, const QString&
         fail(url, failure);
         return;
     }
+    waitingPath_ = path;
+    waitingIsFallback_ = isFallback;
     state_ = State::Shown;
     setOverlay(nullptr);
     update();
     announceSettled();
+}
+
+const QPixmap& AppNetworkImage::pixmap() const {
+    decodeWaiting();
+    return pixmap_;
+}
+
+void AppNetworkImage::decodeWaiting() const {
+    if (waitingPath_.isEmpty())
+        return;
+    const QString path = std::exchange(waitingPath_, QString());
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    const auto dw = config_.decodeWidth, dh = config_.decodeHeight;
+    if (full.isValid() && (dw || dh)) {
+        QSize target = full;
+        if (dw && dh)
+            target = QSize(*dw, *dh);
+        else if (dw)
+            target = QSize(*dw, qMax(1, qRound(double(full.height()) * *dw / full.width())));
+        else
+            target = QSize(qMax(1, qRound(double(full.width()) * *dh / full.height())), *dh);
+        // Decoding fills the decode box by covering it, so the picture
+        // keeps its aspect ratio.
+        if (dw && dh)
+            target = full.scaled(target, Qt::KeepAspectRatioByExpanding);
+        reader.setScaledSize(target);
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        // Asked for while painting or from a const reader: the view changes
+        // (placeholder, fallback, error view) on the next turn.
+        const QString error = QStringLiteral("Cannot decode the picture: ") + reader.errorString();
+        auto* self = const_cast<AppNetworkImage*>(this);
+        QMetaObject::invokeMethod(
+            self,
+            [self, url = currentUrl_, isFallback = waitingIsFallback_, path, error] {
+                self->decodeFailed(url, isFallback, path, error);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    pixmap_ = QPixmap::fromImage(image);
+    QPixmapCache::insert(decodedCacheName(currentUrl_), pixmap_);
+}
+
+void AppNetworkImage::decodeFailed(const QString& url, bool isFallback, const QString& path,
+                                   const QString& error) {
+    if (state_ != State::Shown || url != currentUrl_ || !pixmap_.isNull())
+        return; // the view moved on meanwhile
+    if (!QFileInfo::exists(path)) {
+        // The cache dropped the file while the view waited: fetch it again.
+        load(url, isFallback);
+        return;
+    }
+    // Broken data: dropped from the cache, then on to the fallback or the
+    // error view as if the download had failed.
+    cache_->evict(QUrl(url));
+    loaded(url, isFallback, QString(), error);
 }
 
 void AppNetworkImage::fail(const QString& url, const QString& error) {
@@ -141,6 +184,7 @@ void AppNetworkImage::resizeEvent(QResizeEvent*) {
 }
 
 void AppNetworkImage::paintEvent(QPaintEvent*) {
+    decodeWaiting();
     if (pixmap_.isNull())
         return;
     QPainter p(this);

@@ -17,6 +17,14 @@ class ImageCacheManager;
 /// overflow cropped). When the picture cannot be shown it tries the fallback
 /// address once (when there is one and it differs), then shows the error
 /// view. A blank address shows the error view at once with "Empty URL".
+///
+/// A picture on disk whose header reads as a picture counts as Shown; its
+/// pixels are decoded when the view is first painted or `pixmap()` is asked
+/// for, so views that never come on screen (cards scrolled away, other tabs)
+/// hold no decoded picture. Should the data then turn out not to decode, the
+/// view moves on to the fallback or the error view on the next turn of the
+/// event loop (and settles again); should the cached file be gone by then,
+/// the picture is fetched again.
 class AppNetworkImage : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +48,8 @@ public:
     /// The address that is being shown or loaded.
     const QString& currentUrl() const { return currentUrl_; }
     const QString& lastError() const { return error_; }
-    const QPixmap& pixmap() const { return pixmap_; }
+    /// The decoded picture (decoding it now when it is still waiting).
+    const QPixmap& pixmap() const;
 
     /// The store's default dish picture for a picture address: the part
     /// before its first "/menu/", followed by "/menu/default.webp".
@@ -65,6 +74,10 @@ private:
     void loaded(const QString& url, bool isFallback, const QString& path, const QString& error);
     void fail(const QString& url, const QString& error);
     void announceSettled();
+    void decodeWaiting() const;
+    void decodeFailed(const QString& url, bool isFallback, const QString& path,
+                      const QString& error);
+    QString decodedCacheName(const QString& url) const;
     void setOverlay(QWidget* widget);
 
     Config config_;
@@ -72,7 +85,11 @@ private:
     State state_ = State::Loading;
     QString currentUrl_;
     QString error_;
-    QPixmap pixmap_;
+    mutable QPixmap pixmap_;
+    // The file of a Shown picture that is not decoded yet (empty: nothing
+    // waits), and whether it is the fallback's.
+    mutable QString waitingPath_;
+    mutable bool waitingIsFallback_ = false;
     QPointer<QWidget> overlay_;
 };
 

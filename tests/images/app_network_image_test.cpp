@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPixmapCache>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,111 @@ TEST_F(AppNetworkImageTest, SettledReachesAListenerConnectedAfterConstructionOnc
     gone.reset();
     QTest::qWait(20);
     EXPECT_EQ(late, 0);
+}
+
+// Pictures are decoded when first painted; what can go wrong between the
+// header check and that moment must still end on a picture or the error view.
+TEST_F(AppNetworkImageTest, PicturesThatCannotBeDecodedWhenPaintedMoveOn) {
+    // Real bytes of a dish picture, to plant broken copies in the cache.
+    QByteArray png;
+    {
+        auto warm = view(url(QStringLiteral("/menu/dish_106.png")), {});
+        ASSERT_TRUE(settle(*warm));
+        QFile f(cache->filePathFor(QUrl(url(QStringLiteral("/menu/dish_106.png")))));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        png = f.readAll();
+        ASSERT_GT(png.size(), 100);
+    }
+    enum class Plant { Garbage, TruncatedAfterHeader, RemovedBeforePainting };
+    struct Case {
+        const char* name;
+        Plant plant;
+        bool shownBeforePainting; // the header read as a picture
+        QString finalPath;        // the address shown in the end
+        int downloads;            // downloads started by the view
+    } cases[] = {
+        {"bytes that are no picture fall back at once", Plant::Garbage, false,
+         QStringLiteral("/menu/default.webp"), 1},
+        {"data broken after a good header fall back when painted",
+         Plant::TruncatedAfterHeader, true, QStringLiteral("/menu/default.webp"), 1},
+        {"a file the cache dropped before painting is fetched again",
+         Plant::RemovedBeforePainting, true, QStringLiteral("/menu/dish_107.png"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        errors.clear();
+        const QString image = url(QStringLiteral("/menu/dish_107.png"));
+        const QString file = cache->filePathFor(QUrl(image));
+        if (c.plant != Plant::RemovedBeforePainting) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.plant == Plant::Garbage ? QByteArray(500, 'x') : png.left(60));
+        } else {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(png);
+        }
+        auto v = view(image, url(QStringLiteral("/menu/default.webp")));
+        ASSERT_TRUE(settle(*v));
+        if (c.shownBeforePainting) {
+            EXPECT_EQ(v->state(), AppNetworkImage::State::Shown);
+            EXPECT_EQ(v->currentUrl(), image);
+            if (c.plant == Plant::RemovedBeforePainting)
+                QFile::remove(file);
+            v->resize(240, 150);
+            v->grab(); // the first paint decodes
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return v->state() == AppNetworkImage::State::Shown &&
+                       v->currentUrl() == url(c.finalPath) && !v->pixmap().isNull();
+            },
+            10000))
+            << v->currentUrl().toStdString() << " " << v->lastError().toStdString();
+        EXPECT_EQ(cache->downloadsStarted(), c.downloads);
+        EXPECT_TRUE(errors.empty());
+        if (c.finalPath != QStringLiteral("/menu/dish_107.png")) {
+            EXPECT_FALSE(QFile::exists(file)) << "the broken file stays in the cache";
+        }
+    }
+}
+
+// Views that never come on screen hold no decoded picture.
+TEST_F(AppNetworkImageTest, OnlyPaintedViewsDecodeTheirPicture) {
+    QScrollArea area;
+    area.resize(300, 200);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    std::vector<AppNetworkImage*> views;
+    for (const char* id : {"201", "202", "203", "204", "251", "252"}) {
+        AppNetworkImage::Config c;
+        c.imageUrl = url(QStringLiteral("/menu/dish_%1.png").arg(QLatin1String(id)));
+        c.width = 240;
+        c.height = 150;
+        c.decodeWidth = 240;
+        c.decodeHeight = 150;
+        c.errorBuilder = [](const QString&, const QString&) { return new QLabel; };
+        views.push_back(new AppNetworkImage(c, column, cache.get()));
+        layout->addWidget(views.back());
+    }
+    area.setWidget(column);
+    for (AppNetworkImage* v : views)
+        ASSERT_TRUE(settle(*v));
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    area.grab();
+    auto decoded = [](AppNetworkImage* v) {
+        QPixmap p;
+        return QPixmapCache::find(v->currentUrl() + QStringLiteral("|240|150"), &p);
+    };
+    EXPECT_TRUE(decoded(views.front())) << "on screen";
+    EXPECT_FALSE(decoded(views.back())) << "scrolled away";
+    area.ensureWidgetVisible(views.back());
+    area.grab();
+    EXPECT_TRUE(decoded(views.back())) << "scrolled into view";
+    for (AppNetworkImage* v : views)
+        EXPECT_EQ(v->state(), AppNetworkImage::State::Shown);
 }
 
 TEST_F(AppNetworkImageTest, AViewDestroyedWhileLoadingIsNotCalledBack) {

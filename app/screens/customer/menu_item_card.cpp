@@ -198,8 +198,11 @@ public:
             AppNetworkImage::Config config;
             config.imageUrl = url_;
             config.fallbackUrl = fallback_;
-            config.decodeWidth = 480;
-            config.decodeHeight = 300;
+            // Decoded at the largest box it is painted in, in device pixels:
+            // the widest grid picture (240) by the editing card's height.
+            const qreal dpr = devicePixelRatioF();
+            config.decodeWidth = qCeil(240 * dpr);
+            config.decodeHeight = qCeil(menuCardHeight(true) * dpr);
             const bool drink = drink_;
             config.placeholderBuilder = [drink](const QString&) {
                 return new DishPicturePlaceholder(drink, true);
