@@ -6,6 +6,8 @@
 #include "services/printing_service.h"
 #include "services/socket_service.h"
 
+#include <utility>
+
 namespace talvorin {
 
 AppScope::AppScope(NativePluginRegistry& plugins, PreferenceStore& preferences,
@@ -33,9 +35,20 @@ SocketService& AppScope::socket() {
                                     : std::make_unique<SocketService>(*this);
         QObject::connect(socket_.get(), &SocketService::changed, rebindPrinting_,
                          [this] { rebindPrinting_->request(); });
-        socket_->connect();
+        if (connectionHeld_)
+            connectWhenReleased_ = true;
+        else
+            socket_->connect();
     }
     return *socket_;
+}
+
+void AppScope::holdConnection() { connectionHeld_ = true; }
+
+void AppScope::releaseConnection() {
+    connectionHeld_ = false;
+    if (std::exchange(connectWhenReleased_, false))
+        socket_->connect();
 }
 
 PrintingService& AppScope::printing() {

@@ -17,7 +17,8 @@ struct NativePluginRegistry;
 
 /// The composition root's service slots. Every screen is constructed with
 /// the scope and reads the app-wide services from it:
-/// - socket(): created (and told to connect, without waiting) on first read;
+/// - socket(): created (and told to connect, without waiting) on first read,
+///   or, while the connection is held, told to connect when it is released;
 /// - printing(): created only on first read, bound to socket() at once and
 ///   re-bound after every change notification of the socket service
 ///   (coalesced to one bind per event-loop turn);
@@ -46,6 +47,16 @@ public:
     /// every change notification of locale()).
     const AppLocalizations& l10n();
 
+    /// Until releaseConnection(), socket() makes the service without telling
+    /// it to connect. The program holds the connection until its first frame
+    /// is on screen: opening the socket loads the TLS library and starts the
+    /// store's traffic, neither of which the first picture needs.
+    void holdConnection();
+    /// Tells a service made while held to connect (on the caller's turn);
+    /// from now on socket() connects at once. A service that was already
+    /// told to connect is not told again.
+    void releaseConnection();
+
     bool hasSocket() const { return socket_ != nullptr; }
     bool hasPrinting() const { return printing_ != nullptr; }
     bool hasLocale() const { return locale_ != nullptr; }
@@ -65,6 +76,8 @@ private:
     std::unique_ptr<SocketService> socket_;
     std::unique_ptr<PrintingService> printing_;
     CoalescedCall* rebindPrinting_ = nullptr;
+    bool connectionHeld_ = false;
+    bool connectWhenReleased_ = false;
 };
 
 } // namespace talvorin

@@ -20,7 +20,9 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace talvorin {
 namespace {
@@ -28,12 +30,51 @@ namespace {
 // Decoded pictures share one in-memory budget of 256 MiB.
 constexpr int kDecodedPictureCacheBytes = 268435456;
 
+// Work that waits for the first frame starts at the latest this long after
+// the root is made (a window that is never painted, such as a minimised one).
+constexpr int kFirstFrameWaitMs = 1000;
+
+/// Calls `then` once, on the turn after the window's first paint (its frame
+/// then is on screen), or after kFirstFrameWaitMs.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> then)
+        : QObject(window), window_(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+        QTimer::singleShot(kFirstFrameWaitMs, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Paint && then_) {
+            window_->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { run(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void run() {
+        if (!then_)
+            return;
+        if (window_)
+            window_->removeEventFilter(this);
+        std::exchange(then_, nullptr)();
+    }
+
+    QPointer<QWidget> window_;
+    std::function<void()> then_;
+};
+
 /// Owns the services and the root for as long as the window lives. Destroyed
 /// with the window: the root (and with it every screen) goes first.
 class AppRoot : public QObject {
 public:
     AppRoot(QWidget* window, NativePluginRegistry& plugins)
         : QObject(window), scope_(plugins, preferences_) {
+        // The store connection opens once the first frame is on screen.
+        scope_.holdConnection();
+        new AfterFirstFrame(window, [this] { scope_.releaseConnection(); });
         MyHttpOverrides::install(preferences_);
         AppLocalizations::setStoreTexts(StoreTexts::fromPreferences(preferences_));
         app_ = std::make_unique<TalvorinApp>(scope_, window);

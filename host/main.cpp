@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
 
     // Declared before the window: the app's root, a child of the window,
     // uses the plugins until the window is gone.
-    talvorin::NativePluginRegistry plugins = talvorin::host::createQtPlugins();
+    talvorin::host::QtPluginSettings pluginSettings;
+    pluginSettings.checkAfterFirstFrame = true;
+    talvorin::NativePluginRegistry plugins = talvorin::host::createQtPlugins(pluginSettings);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("talvorin"));

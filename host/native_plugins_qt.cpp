@@ -73,6 +73,30 @@ private:
         if (state_ != State::unknown)
             return;
         state_ = State::checking;
+        if (settings_.checkAfterFirstFrame && qApp) {
+            qApp->installEventFilter(this);
+            QTimer::singleShot(settings_.firstFrameWaitLimit, this, [this] { launch(); });
+            return;
+        }
+        launch();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The first paint of any widget: the frame reaches the screen in the
+        // same turn of the event loop, the check starts on the next.
+        if (event->type() == QEvent::Paint && !launched_) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { launch(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    void launch() {
+        if (launched_)
+            return;
+        launched_ = true;
+        if (qApp)
+            qApp->removeEventFilter(this);
         auto* check = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kAudioProbeVariable), QStringLiteral("1"));
@@ -125,6 +149,7 @@ private:
 
     QtPluginSettings settings_;
     State state_ = State::unknown;
+    bool launched_ = false;
     std::optional<QString> reason_;
     std::vector<std::pair<QPointer<QObject>, Known>> waiting_;
 };

@@ -23,6 +23,11 @@ struct QtPluginSettings {
     QString audioProbeProgram;
     /// A check that takes longer counts as failed.
     std::chrono::milliseconds audioProbeTimeout{10000};
+    /// The check waits for the first painted frame of a window (at most
+    /// firstFrameWaitLimit), so that starting a second process does not
+    /// hold up the program's first picture on screen.
+    bool checkAfterFirstFrame = false;
+    std::chrono::milliseconds firstFrameWaitLimit{3000};
 };
 
 /// The plugins. Sound: the media backend is checked once, in a process of

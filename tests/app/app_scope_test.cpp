@@ -20,6 +20,20 @@ TEST_F(AppScopeTest, SlotsAreLazyAndTheSocketConnectsWhenCreated) {
     EXPECT_FALSE(scope->hasPrinting());
 }
 
+// The program holds the connection until its first frame is on screen.
+TEST_F(AppScopeTest, AHeldConnectionOpensOnceWhenReleased) {
+    scope->holdConnection();
+    scope->socket();
+    EXPECT_EQ(socket->connectCalls, 0) << "no connection while held";
+    scope->releaseConnection();
+    EXPECT_EQ(socket->connectCalls, 1) << "the service made while held connects on release";
+    scope->releaseConnection();
+    scope->holdConnection();
+    scope->socket();
+    scope->releaseConnection();
+    EXPECT_EQ(socket->connectCalls, 1) << "a service that was told to connect is not told again";
+}
+
 TEST_F(AppScopeTest, SocketNotificationsNeverCreateThePrintingService) {
     scope->socket();
     for (int i = 0; i < 5; ++i)

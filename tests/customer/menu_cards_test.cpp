@@ -103,10 +103,11 @@ TEST_F(MenuCards, ASoldOutCardTakesNoTapAndShowsItsUntilTimeInStoreTime) {
 // its colours again once the dish is back on sale: a loaded picture, and the
 // box of a drink without one.
 TEST(MenuCardSoldOutPicture, TurnsGreyAndBackAgain) {
-    // A picture already in the shared cache shows at once.
-    QPixmap red(480, 300);
+    // A picture already in the shared cache (at the card's decode size: the
+    // widest grid picture by the editing card's height) shows at once.
+    QPixmap red(240, 175);
     red.fill(QColor(220, 40, 30));
-    QPixmapCache::insert(QStringLiteral("http://127.0.0.1:1/red.png|480|300"), red);
+    QPixmapCache::insert(QStringLiteral("http://127.0.0.1:1/red.png|240|175"), red);
     struct Case {
         const char* what;
         const char* imageUrl;

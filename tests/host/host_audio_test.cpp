@@ -5,10 +5,14 @@
 #include "native_plugins_qt.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,6 +68,58 @@ TEST_F(HostAudioTest, WithItsMediaPluginsTheBackendCanPlay) {
     EXPECT_FALSE(answer.error.startsWith(QStringLiteral("sound is unavailable")))
         << answer.error.toStdString();
     player->stop();
+}
+
+// The program starts its check after its first frame, so that the second
+// process does not hold up the first picture; without a frame it starts at
+// the wait limit. The check here is a script that leaves a mark.
+TEST_F(HostAudioTest, WithItsMediaPluginsTheCheckWaitsForTheFirstFrame) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        bool paint;
+        std::chrono::milliseconds limit;
+    } cases[] = {
+        {"a window's first paint starts the check", true, 60000ms},
+        {"without a frame the check starts at the limit", false, 300ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString script = dir.filePath(QStringLiteral("check.sh"));
+        {
+            QFile f(script);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\ntouch \"$0.started\"\n");
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        QtPluginSettings settings;
+        settings.audioProbeProgram = script;
+        settings.checkAfterFirstFrame = true;
+        settings.firstFrameWaitLimit = c.limit;
+        NativePluginRegistry own = createQtPlugins(settings);
+        bool known = false;
+        std::optional<QString> unavailable = QStringLiteral("not asked");
+        own.audioAvailability(&context, [&](const std::optional<QString>& reason) {
+            known = true;
+            unavailable = reason;
+        });
+        std::unique_ptr<QWidget> window;
+        if (c.paint) {
+            QTest::qWait(200);
+            EXPECT_FALSE(QFile::exists(script + QStringLiteral(".started")))
+                << "the check started before any frame";
+            window = std::make_unique<QWidget>();
+            window->resize(60, 40);
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            window->repaint();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return known; }, kWaitMs));
+        EXPECT_EQ(unavailable, std::nullopt);
+        EXPECT_TRUE(QFile::exists(script + QStringLiteral(".started")));
+    }
 }
 
 // Run with the backend's plugin folders pointing at an empty folder: making
