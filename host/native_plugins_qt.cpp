@@ -1,18 +1,13 @@
 #include "native_plugins_qt.h"
 
-#include <QAudioOutput>
-#include <QBuffer>
+#include "host_modules.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMediaPlayer>
 #include <QMessageBox>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -21,10 +16,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
-
-#if TALVORIN_HOST_PRINTS_PDF
-#include <QPdfDocument>
-#endif
 
 #include <memory>
 #include <optional>
@@ -170,8 +161,8 @@ public:
     }
     void playUrl(const QUrl& url, Done started) override { play(url, std::move(started)); }
     void stop() override {
-        if (player_)
-            player_->stop();
+        if (output_)
+            output_->stop();
         dropWaiting(QStringLiteral("stopped before it started"));
     }
     void setVolume(double volume) override {
@@ -217,19 +208,21 @@ private:
     }
 
     void start(const QUrl& source, Done started) {
-        if (!player_) {
-            player_ = std::make_unique<QMediaPlayer>();
-            output_ = std::make_unique<QAudioOutput>();
+        if (!output_) {
+            QString error;
+            output_ = createMediaOutput(&error);
+            if (!output_) {
+                if (started)
+                    started(false, unavailableText(error));
+                return;
+            }
             output_->setVolume(volume_);
-            player_->setAudioOutput(output_.get());
         }
-        player_->stop();
-        player_->setSource(source);
-        player_->play();
+        const QString error = output_->play(source);
         if (!started)
             return;
-        if (player_->error() != QMediaPlayer::NoError)
-            started(false, player_->errorString());
+        if (!error.isEmpty())
+            started(false, error);
         else
             started(true, {});
     }
@@ -246,9 +239,8 @@ private:
     std::shared_ptr<AudioBackend> backend_;
     std::optional<Waiting> waiting_;
     float volume_ = 1.0f;
-    // Made only once the backend has shown that it can make them.
-    std::unique_ptr<QAudioOutput> output_;
-    std::unique_ptr<QMediaPlayer> player_;
+    // Made only once the backend has shown that it can make a player.
+    std::unique_ptr<MediaOutput> output_;
     QObject context_; // guards the backend's answer
 };
 
@@ -315,45 +307,6 @@ void savePdf(QWidget* parent, const QByteArray& pdf, const QString& documentName
     dialog->open();
 }
 
-#if TALVORIN_HOST_PRINTS_PDF
-/// Prints the document's pages on a printer the user picks, each page drawn
-/// at the printer's resolution.
-void printPdf(QWidget* parent, const QByteArray& pdf, const QString& documentName,
-              PrintingDialog::Done done) {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(documentName);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    auto* dialog = new QPrintDialog(printer.get(), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QPrintDialog::finished, dialog, [printer, pdf, done](int r) {
-        bool printed = false;
-        if (r == QDialog::Accepted) {
-            QBuffer buffer;
-            buffer.setData(pdf);
-            buffer.open(QIODevice::ReadOnly);
-            QPdfDocument document;
-            document.load(&buffer);
-            QPainter painter;
-            if (document.status() == QPdfDocument::Status::Ready && painter.begin(printer.get())) {
-                const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-                for (int i = 0; i < document.pageCount(); ++i) {
-                    if (i > 0)
-                        printer->newPage();
-                    const QSizeF points = document.pagePointSize(i);
-                    const QSize size = (points * (printer->resolution() / 72.0))
-                                           .scaled(page.size(), Qt::KeepAspectRatio)
-                                           .toSize();
-                    painter.drawImage(QPoint(0, 0), document.render(i, size));
-                }
-                printed = painter.end();
-            }
-        }
-        if (done)
-            done(printed);
-    });
-    dialog->open();
-}
-#endif
 
 class QtPrintingDialog : public PrintingDialog {
 public:
@@ -369,9 +322,8 @@ public:
         box->setInformativeText(QStringLiteral("保存或打印此 PDF？ / Save or print this PDF?"));
         QPushButton* save = box->addButton(QStringLiteral("保存 / Save…"), QMessageBox::AcceptRole);
         QPushButton* print = nullptr;
-#if TALVORIN_HOST_PRINTS_PDF
-        print = box->addButton(QStringLiteral("打印 / Print…"), QMessageBox::ActionRole);
-#endif
+        if (canPrintPdf())
+            print = box->addButton(QStringLiteral("打印 / Print…"), QMessageBox::ActionRole);
         box->addButton(QStringLiteral("取消 / Cancel"), QMessageBox::RejectRole);
         box->setDefaultButton(save);
         QObject::connect(box, &QMessageBox::finished, box,
@@ -379,12 +331,8 @@ public:
                              QAbstractButton* clicked = box->clickedButton();
                              if (clicked && clicked == save)
                                  return savePdf(parent, pdf, documentName, done);
-#if TALVORIN_HOST_PRINTS_PDF
-                             if (clicked && clicked == print)
+                             if (clicked && print && clicked == print)
                                  return printPdf(parent, pdf, documentName, done);
-#else
-                             Q_UNUSED(print);
-#endif
                              if (done)
                                  done(false);
                          });
@@ -417,10 +365,7 @@ public:
 
 int runAudioProbe(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QMediaPlayer player; // where the backend lacks its plugins, this crashes
-    QAudioOutput output;
-    player.setAudioOutput(&output);
-    return 0;
+    return probeMedia();
 }
 
 NativePluginRegistry createQtPlugins(QtPluginSettings settings) {
