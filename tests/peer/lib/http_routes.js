@@ -97,10 +97,14 @@ class HttpRoutes {
     });
     req.on('end', () => {
       const body = Buffer.concat(chunks);
-      const status = size > MAX_UPLOAD_BYTES ? this.tooLarge(res) : this.route(req, url, body, res);
-      this.peer.recordHttp({
+      const record = (status) => this.peer.recordHttp({
         method: req.method, path: url.pathname, query: Object.fromEntries(url.searchParams), status, bodyLength: size,
       });
+      const status = size > MAX_UPLOAD_BYTES ? this.tooLarge(res) : this.route(req, url, body, res);
+      // A route that waits for its answer gives a promise of the status;
+      // the request is logged as it is answered.
+      if (status instanceof Promise) status.then(record);
+      else record(status);
     });
   }
 
@@ -130,8 +134,12 @@ class HttpRoutes {
         sendJson(res, 400, { success: false, message: 'text is required' });
         return 400;
       }
-      send(res, 200, 'audio/mpeg', speechMp3(text, url.searchParams.get('lang')));
-      return 200;
+      // Spoken while the store goes on answering its terminals.
+      return speechMp3(text, url.searchParams.get('lang')).then((audio) => {
+        if (res.destroyed) return 499; // the terminal gave up waiting
+        send(res, 200, 'audio/mpeg', audio);
+        return 200;
+      });
     }
     if (req.method === 'POST' && path.startsWith('/upload-image/')) {
       const id = decodeSegment(path.slice('/upload-image/'.length));
