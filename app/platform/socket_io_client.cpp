@@ -231,8 +231,10 @@ void SocketIoClient::onText(const QString& text) {
         transportClosed(QStringLiteral("transport close"));
         return;
     case '2':
-        if (ws_)
+        if (ws_) {
             ws_->sendTextMessage(QStringLiteral("3") + text.mid(1));
+            ws_->flush();
+        }
         armPingTimer();
         return;
     case '4': {
@@ -407,6 +409,10 @@ void SocketIoClient::sendEncoded(const sio::EncodedPacket& encoded) {
     ws_->sendTextMessage(QString::fromUtf8(encoded.text));
     for (const auto& b : encoded.binaries)
         ws_->sendBinaryMessage(b);
+    // Out now, not when the loop next polls the socket: a turn that goes on
+    // to lay out and paint a screen would otherwise hold the packet back
+    // for that long.
+    ws_->flush();
 }
 
 void SocketIoClient::dispatch(const QString& event, const Json& args, const AckSender& ack,

@@ -132,6 +132,30 @@ TEST_F(SocketIoClientPeerTest, EventsTravelBothWaysWithKeyOrderAndNumberKinds) {
     EXPECT_EQ(probe.received.at(1).second, Json::array({"one", 2, Json::array({3})}));
 }
 
+TEST_F(SocketIoClientPeerTest, AnEventIsOnTheWireWhenEmitReturns) {
+    // Written to the connection at once, not when the loop next gets round
+    // to the socket: a client torn down right after the emit (its socket
+    // aborted, whatever it still buffered dropped) has sent it already.
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "with an attachment" : "text only");
+        auto probe = std::make_unique<Probe>(peer.baseUrl());
+        probe->client->open();
+        ASSERT_TRUE(probe->waitConnected());
+        Json args = Json::array({"last words"});
+        if (binary)
+            args.push_back(bytes(2048, 5));
+        const std::string event = binary ? "parting_bytes" : "parting_note";
+        probe->client->emitEvent(QString::fromStdString(event), args);
+        probe.reset();
+        const auto seen = peer.waitForEvent(event);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->args[0], "last words");
+        if (binary) {
+            EXPECT_EQ(seen->args[1]["length"], 2048);
+        }
+    }
+}
+
 TEST_F(SocketIoClientPeerTest, AcknowledgementsTravelBothWays) {
     Probe probe(peer.baseUrl());
     int asked = 0;
