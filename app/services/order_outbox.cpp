@@ -178,6 +178,7 @@ int OrderOutbox::load() {
         // Nobody of this run placed it; it is settled without a report of
         // its time-out.
         entry->reportedUnconfirmed = true;
+        entry->savedMaybeSent = entry->maybeSent;
         for (const qint64 at : std::as_const(entry->lineTimes))
             usedTimes_.insert(at);
         entries_.push_back(std::move(*entry));
@@ -185,9 +186,17 @@ int OrderOutbox::load() {
     return static_cast<int>(entries_.size());
 }
 
-bool OrderOutbox::save() const {
+bool OrderOutbox::save() {
     if (path_.isEmpty())
         return true;
+    if (entries_.empty()) {
+        QFile file(path_);
+        if (!file.exists() || file.remove())
+            return true;
+        qCWarning(lcOutbox).noquote()
+            << "Order outbox" << path_ << "could not be removed:" << file.errorString();
+        return false;
+    }
     Json j = Json::object();
     j["version"] = kFileVersion;
     Json list = Json::array();
@@ -206,7 +215,15 @@ bool OrderOutbox::save() const {
             << "Order outbox" << path_ << "could not be written:" << file.errorString();
         return false;
     }
+    for (OutboxEntry& entry : entries_)
+        entry.savedMaybeSent = entry.maybeSent;
     return true;
+}
+
+bool OrderOutbox::mustMarkBeforeSending(const std::vector<std::size_t>& due) const {
+    return std::any_of(due.cbegin(), due.cend(), [&](std::size_t i) {
+        return i < entries_.size() && entries_[i].savedMaybeSent == false;
+    });
 }
 
 DateTime OrderOutbox::uniqueLineTime(const DateTime& wanted) {

@@ -68,6 +68,9 @@ struct OutboxEntry {
     /// When the screen is told that it is not confirmed yet.
     QDeadlineTimer confirmDeadline;
     bool reportedUnconfirmed = false;
+    /// What the file says of it: nothing (not written yet), or its
+    /// "maybeSent" there.
+    std::optional<bool> savedMaybeSent;
 
     // ---- read from the payload (derive()) ----------------------------------
     QString orderId; // appends: the extended order
@@ -110,9 +113,20 @@ public:
     /// that cannot be read is moved aside (".damaged") and the outbox starts
     /// empty, with a log line. Returns the number of entries read.
     int load();
-    /// Writes every entry atomically; false when the write failed (the
-    /// entries stay in memory).
-    bool save() const;
+    /// Writes every entry atomically and flushed to the disk; false when
+    /// the write failed (the entries stay in memory). With no entry left the
+    /// file is removed instead, without a flush: nothing in it is still
+    /// owed to the store, and an old file that a power loss brings back
+    /// holds only entries that the next run settles against the store
+    /// (removing it is as durable as the replacing rename was).
+    bool save();
+
+    /// Whether the entries at `due` must be written as possibly sent
+    /// before they go out: one of them is in the file as never sent, and a
+    /// crash after the send would have the next run send it again without
+    /// asking the store. Entries the file does not hold yet may go out
+    /// first and be written right after.
+    bool mustMarkBeforeSending(const std::vector<std::size_t>& due) const;
 
     std::vector<OutboxEntry>& entries() { return entries_; }
     const std::vector<OutboxEntry>& entries() const { return entries_; }

@@ -78,15 +78,24 @@ bool SocketService::flushOutbox() {
             due.push_back(i);
     if (due.empty())
         return false;
+    // An entry that the file holds as never sent is marked there as
+    // possibly at the store before a byte goes out (see
+    // mustMarkBeforeSending()). Entries that the file does not hold yet
+    // (just handed over) go out first and are written right after, in the
+    // same turn, so the flush to the disk does not hold the order back: a
+    // crash in between leaves nothing that could be sent twice, and
+    // placeOrder() still returns only once they are on disk.
+    const bool markFirst = outbox_.mustMarkBeforeSending(due);
     for (const std::size_t i : due) {
         entries[i].maybeSent = true;
         entries[i].sentOnConnection = connectionSerial_;
     }
-    // Marked as possibly at the store before a byte goes out: after a crash
-    // in between, the next run asks the store before it sends again.
-    saveOutbox();
+    if (markFirst)
+        saveOutbox();
     for (const std::size_t i : due)
         socket_->emitEvent(entries[i].event, Json::array({entries[i].payload}));
+    if (!markFirst)
+        saveOutbox();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "support/store_peer.h"
 #include "support/temp_dir.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,34 @@ TEST_F(OrderOutboxPeerTest, AnOrderTheStoreClosedDuringTheOutageIsFoundAmongItsR
     ASSERT_TRUE(waitReport(ticket, OrderDelivery::confirmed));
     EXPECT_EQ(sent("place_order").size(), 1u) << "not made a second time";
     EXPECT_EQ(sent("fetch_recent_orders").size(), 1u);
+}
+
+TEST_F(OrderOutboxPeerTest, AnOrderOnALiveLinkIsOnDiskWhenHandedOverAndTheFileGoesWithIt) {
+    // It goes out before it is written, but the caller has its ticket only
+    // once the file holds it as possibly at the store: a restart then asks
+    // the store before sending it again.
+    SocketService& s = start();
+    ASSERT_TRUE(waitSettled());
+    const QString file = path(QStringLiteral("order_outbox.json"));
+    peer.handleNextUnanswered("place_order");
+    const QString ticket = s.placeOrder({cartLine("9001")}, QStringLiteral("3"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const Json disk = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        ASSERT_EQ(disk["entries"].size(), 1u);
+        EXPECT_EQ(disk["entries"][0]["ticket"], ticket.toStdString());
+        EXPECT_EQ(disk["entries"][0]["maybeSent"], true);
+    }
+    ASSERT_TRUE(peer.waitForEvent("place_order"));
+
+    service.reset();
+    SocketService& again = start();
+    ASSERT_TRUE(waitReport(ticket, OrderDelivery::confirmed)) << "found in the store's list";
+    EXPECT_EQ(sent("place_order").size(), 1u) << "not sent again";
+    EXPECT_TRUE(again.pendingOrders().empty());
+    EXPECT_FALSE(QFile::exists(file)) << "nothing left to keep";
 }
 
 TEST_F(OrderOutboxPeerTest, PendingOrdersSurviveARestartOfTheTerminal) {

@@ -12,6 +12,7 @@
 #include "support/store_orders.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -155,6 +156,93 @@ TEST(OrderOutboxLineTimes, EveryLineTimeIsDistinctAndAGivenFreeTimeStays) {
     const DateTime tomorrow = now.add(Duration::days(1)).add(Duration::seconds(1));
     EXPECT_EQ(outbox.uniqueLineTime(tomorrow), tomorrow);
     EXPECT_EQ(outbox.uniqueLineTime(now), now);
+}
+
+// ---- what goes to the disk before a send ----------------------------------------------
+
+class OrderOutboxFileTest : public test::TempDirTest {
+protected:
+    QString file() const { return path(QStringLiteral("order_outbox.json")); }
+    static OutboxEntry entry(const char* ticket, bool maybeSent) {
+        OutboxEntry e = entryOf("place_order", Json{{"tableId", "3"}, {"items", Json::array()}});
+        e.ticket = QString::fromLatin1(ticket);
+        e.handedOverAt = Clock::now();
+        e.maybeSent = maybeSent;
+        return e;
+    }
+};
+
+TEST_F(OrderOutboxFileTest, OnlyAnEntryTheFileHoldsAsNeverSentIsMarkedThereBeforeItGoesOut) {
+    // A crash after the send must not leave the file saying "never sent":
+    // the next run would send it again without asking the store. An entry
+    // the file does not hold yet leaves nothing behind to send twice.
+    struct Case {
+        const char* what;
+        std::vector<bool> saved;      // per entry: written to the file
+        std::vector<bool> sentOnDisk; // per entry: maybeSent when written
+        std::vector<std::size_t> due;
+        bool markFirst;
+        bool markFirstAfterRestart; // all that the file holds due again
+    };
+    const Case cases[] = {
+        {"just handed over", {false}, {false}, {0}, false, false},
+        {"on disk as never sent", {true}, {false}, {0}, true, true},
+        {"on disk as possibly sent", {true}, {true}, {0}, false, false},
+        {"a new one beside one on disk as never sent", {true, false}, {false, false}, {0, 1}, true,
+         true},
+        {"the never-sent one on disk is not among those due", {true, false}, {false, false}, {1},
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file());
+        OrderOutbox outbox(file());
+        for (std::size_t i = 0; i < c.saved.size(); ++i)
+            if (c.saved[i])
+                outbox.entries().push_back(entry(("t" + std::to_string(i)).c_str(), c.sentOnDisk[i]));
+        ASSERT_TRUE(outbox.save());
+        for (std::size_t i = 0; i < c.saved.size(); ++i)
+            if (!c.saved[i])
+                outbox.entries().insert(outbox.entries().begin() + std::ptrdiff_t(i),
+                                        entry(("t" + std::to_string(i)).c_str(), false));
+        EXPECT_EQ(outbox.mustMarkBeforeSending(c.due), c.markFirst);
+
+        // What the next run reads counts the same way.
+        OrderOutbox again(file());
+        again.load();
+        std::vector<std::size_t> all(again.entries().size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = i;
+        EXPECT_EQ(again.mustMarkBeforeSending(all), c.markFirstAfterRestart);
+    }
+}
+
+TEST_F(OrderOutboxFileTest, TheFileGoesWithTheLastEntryAndAFailedWriteKeepsTheEntries) {
+    OrderOutbox outbox(file());
+    outbox.entries().push_back(entry("a", true));
+    outbox.entries().push_back(entry("b", false));
+    ASSERT_TRUE(outbox.save());
+    outbox.entries().erase(outbox.entries().begin());
+    ASSERT_TRUE(outbox.save());
+    {
+        OrderOutbox again(file());
+        ASSERT_EQ(again.load(), 1);
+        EXPECT_EQ(again.entries()[0].ticket, QStringLiteral("b"));
+        EXPECT_FALSE(again.entries()[0].maybeSent);
+    }
+    outbox.entries().clear();
+    ASSERT_TRUE(outbox.save());
+    EXPECT_FALSE(QFile::exists(file())) << "nothing is owed to the store";
+    OrderOutbox empty(file());
+    EXPECT_EQ(empty.load(), 0);
+
+    // A folder where the file should be: the write fails and says so, the
+    // entries stay, and no entry counts as written.
+    ASSERT_TRUE(QDir().mkpath(file()));
+    outbox.entries().push_back(entry("c", false));
+    EXPECT_FALSE(outbox.save());
+    ASSERT_EQ(outbox.entries().size(), 1u);
+    EXPECT_FALSE(outbox.mustMarkBeforeSending({0})) << "the file never held it";
 }
 
 // ---- the service's outbox ----------------------------------------------------------------
