@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
+
+#include <filesystem>
+#include <system_error>
 
 namespace talvorin {
 
@@ -268,13 +271,29 @@ void SocketService::getOrFetchTtsFile(const QUrl& url, const QString& file,
             qDebug().noquote() << "[TTS] Server returned HTTP " + QString::number(status.toInt());
             return done(std::nullopt);
         }
-        // Written through a temporary file: a crash never leaves half an MP3
-        // that a later announcement would take for a cached one.
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
+        // Written through a temporary file renamed into place: a crash never
+        // leaves half an MP3 that a later announcement would take for a
+        // cached one. Not flushed to the disk: a cache in the temporary
+        // folder owes nothing to a power loss, and the flush would stall
+        // the loop (a busy disk takes tens of milliseconds) while orders
+        // come in.
+        QTemporaryFile out(file + QStringLiteral(".XXXXXX"));
+        if (!out.open() || out.write(body) != body.size() || !out.flush()) {
             qDebug().noquote() << "[TTS] Fetch/cache error: " + out.errorString();
             return done(std::nullopt);
         }
+        out.close();
+        // Replaces what is there (an empty file, or the same sentence that
+        // another download brought first) in one step.
+        std::error_code failed;
+        std::filesystem::rename(QFile::encodeName(out.fileName()).toStdString(),
+                                QFile::encodeName(file).toStdString(), failed);
+        if (failed) {
+            qDebug().noquote() << "[TTS] Fetch/cache error: " +
+                                      QString::fromStdString(failed.message());
+            return done(std::nullopt);
+        }
+        out.setAutoRemove(false);
         qDebug().noquote() << "[TTS] Cached audio successfully (" + QString::number(body.size()) +
                                   " bytes): " + file;
         done(file);
