@@ -3,10 +3,15 @@
 // kiosk terminal places one-line orders for tables of their own; the kitchen
 // display's card view sees the paint of the new card in an event filter.
 // Each order is taken off the display again (the kitchen deletes it) before
-// the next, so the display keeps the same number of live lines. Reports p50
-// and p99 over 200 orders, with 4 and with 300 live lines, and the same for
-// the part up to the kitchen's service holding the order (the socket, the
-// store and the reading). Figures only.
+// the next, and the next is placed only once both terminals have the
+// store's word of the deletion and have gone quiet, so the display keeps the
+// same number of live lines and no order pays for the one before. Reports
+// p50 and p99 over 200 orders, with 4 and with 300 live lines, and the split:
+// up to the kitchen's service holding the order (the kiosk's send, the
+// socket, the store and the reading), up to the screen's refresh after that,
+// and the rest to the paint. The loop waits for events instead of spinning,
+// so the benchmark's own waiting takes no processor from the terminals or
+// the store. Figures only.
 #include "app_scope.h"
 #include "fed_station.h"
 #include "platform/preference_store.h"
@@ -27,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -43,14 +49,66 @@ constexpr int kOrders = 200;
 constexpr int kWaitMs = 20000;
 constexpr int kLinesPerSeededOrder = 4;
 
-/// Spins the event loop until `done` holds; false after the time-out.
+/// How often a wait wakes up to look at its time-out.
+constexpr int kWakeMs = 50;
+/// How long both terminals must have had nothing to do before an order.
+constexpr int kQuietMs = 5;
+
+/// Runs the event loop, sleeping while there is nothing to do, until `done`
+/// holds; false after the time-out.
 template <typename Done> bool spin(Done done, int timeoutMs = kWaitMs) {
     QElapsedTimer t;
     t.start();
+    QTimer wake;
+    wake.start(kWakeMs);
     while (!done()) {
         if (t.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+/// Counts the events delivered in the program, but those of one timer.
+class EventCount : public QObject {
+public:
+    explicit EventCount(const QObject* ignored)
+        : ignored_(ignored) {
+        qApp->installEventFilter(this);
+    }
+    ~EventCount() override { qApp->removeEventFilter(this); }
+    qint64 count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent*) override {
+        if (watched != ignored_)
+            ++count_;
+        return false;
+    }
+
+private:
+    const QObject* ignored_;
+    qint64 count_ = 0;
+};
+
+/// Runs the event loop until no event but its own clock has come for
+/// kQuietMs: every reply, refresh and paint still due has happened.
+bool settle(int timeoutMs = kWaitMs) {
+    QTimer tick;
+    tick.start(1);
+    EventCount events(&tick);
+    QElapsedTimer total, quiet;
+    total.start();
+    quiet.start();
+    qint64 seen = events.count();
+    while (quiet.elapsed() < kQuietMs) {
+        if (total.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (events.count() != seen) {
+            seen = events.count();
+            quiet.restart();
+        }
     }
     return true;
 }
@@ -185,11 +243,18 @@ public:
         }
         watch = std::make_unique<PaintWatch>(*screen);
         QObject::connect(&display, &SocketService::changed, screen, [this] {
+            ++kitchenChanges;
             if (receivedNs >= 0 || table.isEmpty())
                 return;
             for (const Order& order : kitchen->socket().orders())
                 if (order.tableId == table)
                     receivedNs = clock.nsecsElapsed();
+        });
+        QObject::connect(&kiosk->socket(), &SocketService::changed, screen,
+                         [this] { ++kioskChanges; });
+        QObject::connect(screen, &KitchenScreen::refreshed, screen, [this] {
+            if (receivedNs >= 0 && refreshedNs < 0)
+                refreshedNs = clock.nsecsElapsed();
         });
     }
     ~Rig() {
@@ -213,11 +278,17 @@ public:
         return nullptr;
     }
 
+    struct Split {
+        qint64 received = -1;  // the kitchen's service held it
+        qint64 refreshed = -1; // the kitchen screen refreshed after that
+    };
+
     /// One order from the kiosk to the painted card (ns), then off the
-    /// display again; `received` is when the kitchen's service held it.
-    std::optional<qint64> orderToPaint(int i, qint64& received) {
+    /// display again.
+    std::optional<qint64> orderToPaint(int i, Split& split) {
         table = QStringLiteral("K%1").arg(i);
         receivedNs = -1;
+        refreshedNs = -1;
         watch->setClock(&clock);
         watch->expect(table);
         clock.start();
@@ -225,13 +296,22 @@ public:
         if (!spin([&] { return watch->paintedNs() >= 0; }))
             return std::nullopt;
         const qint64 ns = watch->paintedNs();
-        received = receivedNs;
+        split.received = receivedNs;
+        split.refreshed = refreshedNs;
         watch->expect(QString());
         const KitchenDishGroup* card = cardOf(table);
         if (!card)
             return std::nullopt;
+        // The kitchen takes it off at once; both terminals then hear of it
+        // from the store.
+        const int kitchenBefore = kitchenChanges;
+        const int kioskBefore = kioskChanges;
         kitchen->socket().deleteOrder(card->orderId);
-        if (!spin([&] { return cardOf(table) == nullptr; }))
+        if (!spin([&] {
+                return kitchenChanges >= kitchenBefore + 2 && kioskChanges > kioskBefore &&
+                       cardOf(table) == nullptr;
+            }) ||
+            !settle())
             return std::nullopt;
         table.clear();
         return ns;
@@ -253,6 +333,9 @@ public:
     QElapsedTimer clock;
     QString table;
     qint64 receivedNs = -1;
+    qint64 refreshedNs = -1;
+    int kitchenChanges = 0;
+    int kioskChanges = 0;
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -268,19 +351,27 @@ void BM_KioskOrderToPaintedKitchenCard(benchmark::State& state) {
         state.SkipWithError(rig.error.c_str());
         return;
     }
-    std::vector<double> ms, receivedMs;
+    if (!settle()) {
+        state.SkipWithError("the terminals never went quiet");
+        return;
+    }
+    std::vector<double> ms, receivedMs, refreshMs, paintMs;
     for (auto _ : state) {
         ms.clear();
         receivedMs.clear();
+        refreshMs.clear();
+        paintMs.clear();
         for (int i = 0; i < kOrders; ++i) {
-            qint64 received = -1;
-            const auto ns = rig.orderToPaint(i, received);
-            if (!ns || received < 0) {
+            Rig::Split split;
+            const auto ns = rig.orderToPaint(i, split);
+            if (!ns || split.received < 0 || split.refreshed < split.received) {
                 state.SkipWithError("an order never reached the kitchen's display");
                 return;
             }
             ms.push_back(double(*ns) / 1e6);
-            receivedMs.push_back(double(received) / 1e6);
+            receivedMs.push_back(double(split.received) / 1e6);
+            refreshMs.push_back(double(split.refreshed - split.received) / 1e6);
+            paintMs.push_back(double(*ns - split.refreshed) / 1e6);
         }
         state.SetIterationTime(percentile(ms, 0.5) / 1000.0);
     }
@@ -291,6 +382,12 @@ void BM_KioskOrderToPaintedKitchenCard(benchmark::State& state) {
     state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["held_p50_ms"] = percentile(receivedMs, 0.5);
     state.counters["held_p99_ms"] = percentile(receivedMs, 0.99);
+    // After the service held it: to the end of the screen's refresh, and
+    // from there to the card's paint.
+    state.counters["refresh_p50_ms"] = percentile(refreshMs, 0.5);
+    state.counters["refresh_p99_ms"] = percentile(refreshMs, 0.99);
+    state.counters["paint_p50_ms"] = percentile(paintMs, 0.5);
+    state.counters["paint_p99_ms"] = percentile(paintMs, 0.99);
 }
 BENCHMARK(BM_KioskOrderToPaintedKitchenCard)
     ->Arg(4)
