@@ -421,8 +421,12 @@ bool LiveCards::updateChanged(const QList<Order>& orders, const DateTime& now) {
         placeOf.insert(order.id, i);
         const int old = slotOf_.value(order.id, -1);
         if (old >= 0) {
-            const Slot& slot = slots_[std::size_t(old)];
+            Slot& slot = slots_[std::size_t(old)];
             if (!slot.followsNow && slot.order == order && (sameTime || showsAlike(slot, now))) {
+                // Equal lines held apart (the service made them anew) are
+                // shared from now on: the next comparison is one pointer.
+                if (slot.order.items.constData() != order.items.constData())
+                    slot.order.items = order.items;
                 if (old < lastKept)
                     return false;
                 lastKept = old;
