@@ -1,7 +1,8 @@
 // The kitchen display as a widget over fed store events: the empty view, the
 // counters, the batch bar and its filter, the grid and list forms, refreshes
-// that touch only the changed cards and keep the scroll position, the
-// 10-second tick, and a command that fails without a connection.
+// that touch only the changed cards and keep the scroll position, the ground
+// painted under moving cards, the 10-second tick, and a command that fails
+// without a connection.
 #include "kitchen_screen_fixture.h"
 #include "support/log_capture.h"
 
@@ -261,6 +262,34 @@ TEST_F(KitchenScreenWidgetTest, AStatusChangeTouchesOnlyItsCardsAndKeepsTheScrol
     EXPECT_EQ(joined.changed, 1);
     EXPECT_EQ(joined.inserted + joined.removed + joined.moved, 0);
     EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(KitchenScreenWidgetTest, TheGroundAroundAndBetweenTheCardsStaysTheListBackground) {
+    setOrders(busyEvening(12));
+    open();
+    KitchenCardView* view = screen->cardView();
+    const QColor ground = view->viewport()->palette().color(view->viewport()->backgroundRole());
+    // Cards move when one splits off: the ground is painted again with them.
+    Order o = socket->orders()[0];
+    o.items[0].status = OrderStatus::preparing;
+    updateOrder(o);
+    ASSERT_GT(screen->cardModel()->lastChanges().inserted, 0);
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect first = view->visualRect(view->model()->index(0, 0));
+    const QRect second = view->visualRect(view->model()->index(1, 0));
+    ASSERT_LT(first.right(), second.left()) << "two cards side by side";
+    const struct {
+        const char* where;
+        QPoint at;
+    } points[] = {
+        {"the rounded corner of a card", first.topLeft()},
+        {"between two cards", QPoint((first.right() + second.left()) / 2, first.center().y())},
+        {"below the first row", QPoint(first.center().x(), first.bottom() + 2)},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(QColor(shot.pixel(p.at)).name(QColor::HexArgb).toStdString(),
+                  ground.name(QColor::HexArgb).toStdString())
+            << p.where;
 }
 
 TEST_F(KitchenScreenWidgetTest, TheTenSecondTickLetsFinishedLinesGo) {
