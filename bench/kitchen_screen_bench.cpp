@@ -113,6 +113,19 @@ void BM_BuildCards300Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildCards300Lines)->Unit(benchmark::kMicrosecond);
 
+// What the display does when every card must be made (the first orders, a
+// new role): the kept cards made from scratch over the same 300 lines.
+void BM_LiveCardsFirstBuild300Lines(benchmark::State& state) {
+    Fixture& f = fixture();
+    const DateTime now = Clock::now();
+    for (auto _ : state) {
+        kitchen::LiveCards live;
+        const auto& cards = live.update(f.socket->orders(), QStringLiteral("kitchen"), now);
+        benchmark::DoNotOptimize(cards.data());
+    }
+}
+BENCHMARK(BM_LiveCardsFirstBuild300Lines)->Unit(benchmark::kMicrosecond);
+
 // The 1,000-line display comes last, so that the figures above see one display.
 BENCHMARK(BM_OrderStatusUpdated)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

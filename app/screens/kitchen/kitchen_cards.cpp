@@ -329,6 +329,7 @@ LiveCards::Slot LiveCards::read(const Order& order, const DateTime& now) const {
     if (!slot.shown)
         return slot;
     LineCardTimes lineTimes(order, now);
+    slot.lines.reserve(std::size_t(order.items.size()));
     for (int i = 0; i < int(order.items.size()); ++i) {
         const OrderItem& line = order.items[i];
         if (!showsLine(line, role_, now))
@@ -382,9 +383,15 @@ void LiveCards::rebuildAll(const QList<Order>& orders, const DateTime& now) {
     slotOf_.clear();
     slotOf_.reserve(orders.size());
     valid_ = true;
+    qsizetype lines = 0;
+    for (const Order& order : orders)
+        lines += order.items.size();
     std::vector<KitchenDishGroup> cards;
+    cards.reserve(std::size_t(lines));
     std::vector<int> firstLines;
+    firstLines.reserve(std::size_t(lines));
     QHash<QString, int> byKey;
+    byKey.reserve(lines);
     for (const Order& order : orders) {
         Slot slot = read(order, now);
         // Repeated ids: the next update cannot tell the orders apart, so it
