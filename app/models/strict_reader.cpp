@@ -14,6 +14,20 @@ QString textFrom(const Json& v, Texts texts) {
     return texts == Texts::repeated ? repeatedText(s) : fromUtf8(s);
 }
 
+// The language codes of the menu's texts, without a look into the pool of
+// repeated texts for the usual ones.
+QString languageCode(const std::string& code) {
+    static const QString usual[] = {QStringLiteral("en"), QStringLiteral("ja"),
+                                    QStringLiteral("zh"), QStringLiteral("ko"),
+                                    QStringLiteral("zh-Hant")};
+    static const std::string_view usualUtf8[] = {"en", "ja", "zh", "ko", "zh-Hant"};
+    for (std::size_t i = 0; i < std::size(usualUtf8); ++i) {
+        if (code == usualUtf8[i])
+            return usual[i];
+    }
+    return repeatedText(code);
+}
+
 } // namespace
 
 StrictObject::StrictObject(const Json& json)
@@ -120,7 +134,7 @@ LanguageMap StrictObject::languageMap(std::string_view key, Texts texts) const {
         if (!text.is_string())
             fail(key, QStringLiteral("must be a map of texts (\"") + fromUtf8(lang) +
                           QStringLiteral("\" holds ") + kindOf(text) + QLatin1Char(')'));
-        map.insert(repeatedText(lang), textFrom(text, texts));
+        map.appendNew(languageCode(lang), textFrom(text, texts));
     }
     return map;
 }

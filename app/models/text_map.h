@@ -38,6 +38,11 @@ public:
 
     /// Sets key to value: a known key keeps its position, a new one is appended.
     void insert(const QString& key, const QString& value);
+    /// Appends key with value; only for a key known not to be in the map yet
+    /// (the keys of one JSON object are unique), so nothing is searched.
+    void appendNew(QString key, QString value) {
+        entries_.append({std::move(key), std::move(value)});
+    }
     /// Removes key; true when it was there.
     bool remove(const QString& key);
     /// Makes room for n entries in all (readers that know the count).
