@@ -149,13 +149,35 @@ TEST_F(CustomerRefresh, AGridUpdatedInPlaceLooksLikeOneBuiltAfresh) {
          [](QList<MenuItem>& m) { m.insert(2, dish("250", 720)); }},
         {"a dish gone to another page still shows on this one",
          [](QList<MenuItem>& m) { m[0].category = QStringLiteral("Desserts"); }},
+        {"a dessert ahead of the dishes taken out shifts the wrong page",
+         [](QList<MenuItem>& m) {
+             for (qsizetype i = 0; i < m.size(); ++i) {
+                 if (m[i].category == QStringLiteral("Desserts")) {
+                     m.removeAt(i);
+                     return;
+                 }
+             }
+         }},
         {"the last dish dropped leaves its card",
          [](QList<MenuItem>& m) { m.removeLast(); }},
     };
+    // The dishes' page and the desserts' page, as the guest sees them.
+    auto pictures = [this] {
+        QList<QImage> shots;
+        for (int tab : {1, 0}) {
+            screen->tabBar()->setCurrentIndex(tab);
+            settle();
+            shots.append(frame->grab().toImage());
+        }
+        return shots;
+    };
     bindTable("3");
     QList<MenuItem> menu;
-    for (int i = 0; i < 12; ++i) {
-        MenuItem m = dish(QString::number(100 + i), 500 + 10 * i);
+    // Every third dish a dessert, so that the places of a page are not the
+    // places of the menu.
+    for (int i = 0; i < 18; ++i) {
+        MenuItem m = dish(QString::number(100 + i), 500 + 10 * i,
+                          i % 3 == 2 ? QStringLiteral("Desserts") : QStringLiteral("Dishes"));
         m.descriptions = LanguageMap{{"en", QStringLiteral("House dish %1").arg(i)}};
         menu.append(m);
     }
@@ -165,14 +187,16 @@ TEST_F(CustomerRefresh, AGridUpdatedInPlaceLooksLikeOneBuiltAfresh) {
         SCOPED_TRACE(step.fault);
         step.change(menu);
         setMenu(menu);
-        const QImage updated = frame->grab().toImage();
+        const QList<QImage> updated = pictures();
         start(); // a new screen, built from the same menu
-        const QImage fresh = frame->grab().toImage();
-        ASSERT_EQ(updated.size(), fresh.size());
-        EXPECT_TRUE(updated == fresh);
-        if (updated != fresh) {
-            updated.save(QDir(test::customerShotFolder()).filePath(QStringLiteral("grid_updated.png")));
-            fresh.save(QDir(test::customerShotFolder()).filePath(QStringLiteral("grid_fresh.png")));
+        const QList<QImage> fresh = pictures();
+        for (qsizetype page = 0; page < updated.size(); ++page) {
+            EXPECT_TRUE(updated[page] == fresh[page]) << "page " << page;
+            if (updated[page] != fresh[page]) {
+                const QDir shots(test::customerShotFolder());
+                updated[page].save(shots.filePath(QStringLiteral("grid_updated.png")));
+                fresh[page].save(shots.filePath(QStringLiteral("grid_fresh.png")));
+            }
         }
     }
     shoot(QStringLiteral("menu_grid_after_changes"));

@@ -524,34 +524,45 @@ void CustomerScreen::refreshPages(const AppLocalizations& l10n, const BuffetCont
     // new ones live in `built` (a deque keeps their places) until the pages
     // took them.
     std::deque<MenuCardModel> built;
-    QHash<QString, QList<const MenuCardModel*>> byCategory;
+    // One list of models per tab (a page per tab, in the tabs' order).
+    const QStringList& tabs = CustomerScreenState::categoryTabs();
+    QList<QList<const MenuCardModel*>> byTab(tabs.size());
+    // How many dishes of each tab the menu before had ahead of the place
+    // looked at: where that equals the count of the new menu, the card at
+    // that place of the page is the one placed for the dish before.
+    QList<qsizetype> placedBefore(tabs.size(), 0);
     // Read through a const reference: a non-const walk would detach the
     // held copy and lose the menu's identity.
     const QList<MenuItem>& menu = std::as_const(key.menu);
     for (qsizetype i = 0; i < menu.size(); ++i) {
         const MenuItem& item = menu[i];
-        if (!CustomerScreenState::categoryTabs().contains(item.category))
+        const MenuItem* was = i < before.size() ? &before[i] : nullptr;
+        const qsizetype wasTab = was ? tabs.indexOf(was->category) : -1;
+        const qsizetype tab = was && was->category == item.category ? wasTab
+                                                                    : tabs.indexOf(item.category);
+        const qsizetype wasPlace = wasTab >= 0 ? placedBefore[wasTab]++ : -1;
+        if (tab < 0)
             continue;
+        QList<const MenuCardModel*>& pageModels = byTab[tab];
         const int count = key.counts.value(item.id);
-        QList<const MenuCardModel*>& pageModels = byCategory[item.category];
         const MenuCardModel* kept = nullptr;
-        if (sameCardInputs && i < before.size() && before[i] == item &&
-            pagesKey_.counts.value(item.id) == count) {
-            if (MenuPage* shown = page(item.category)) {
-                // The card at the same place of its page, else the dish's card.
-                MenuItemCard* card = shown->cardAt(pageModels.size());
-                if (!card || card->model().id != item.id)
-                    card = shown->card(item.id);
-                if (card)
-                    kept = &card->model();
-            }
+        if (sameCardInputs && was && *was == item && pagesKey_.counts.value(item.id) == count) {
+            MenuPage* shown = pageList_.value(tab);
+            MenuItemCard* card = nullptr;
+            if (shown && wasPlace == pageModels.size())
+                card = shown->cardAt(wasPlace);
+            else if (shown)
+                card = shown->card(item.id);
+            if (card)
+                kept = &card->model();
         }
         if (!kept)
             kept = &built.emplace_back(buildMenuCardModel(item, count, context));
         pageModels.append(kept);
     }
-    for (MenuPage* page : pageList_) {
-        page->setCards(byCategory.value(page->category()), context.editing);
+    for (qsizetype k = 0; k < pageList_.size(); ++k) {
+        MenuPage* page = pageList_[k];
+        page->setCards(byTab.value(k), context.editing);
         page->setNotes(categoryNotesFor(key.notes, page->category(), context.locale));
     }
     key.validUntil = nextCardStateChange(key.menu, at);

@@ -156,7 +156,9 @@ void MenuPage::setCards(const QList<const MenuCardModel*>& models, bool editing)
             }
             card = kept;
         }
-        card->apply(model);
+        // A card handed its own model has nothing to change.
+        if (&card->model() != &model)
+            card->apply(model);
         if (!sameOrder)
             cards.append(card);
     }
