@@ -2,16 +2,20 @@
 // terminal's kitchen display, through a real socket and the store peer: a
 // kiosk terminal places one-line orders for tables of their own; the kitchen
 // display's card view sees the paint of the new card in an event filter.
+// The kiosk runs as a program of its own, as it does at a store (this program
+// started again with --kiosk-of), or inside the kitchen's program, where its
+// own work (the outbox on disk, the store's confirmation) shares the
+// kitchen's loop. Both stamp the time from one system-wide monotonic clock.
 // Each order is taken off the display again (the kitchen deletes it) before
-// the next, and the next is placed only once both terminals have the
-// store's word of the deletion and have gone quiet, so the display keeps the
-// same number of live lines and no order pays for the one before. Reports
-// p50 and p99 over 200 orders, with 4 and with 300 live lines, and the split:
-// up to the kitchen's service holding the order (the kiosk's send, the
-// socket, the store and the reading), up to the screen's refresh after that,
-// and the rest to the paint. The loop waits for events instead of spinning,
-// so the benchmark's own waiting takes no processor from the terminals or
-// the store. Figures only.
+// the next, and the next is placed only once the terminals have the store's
+// word of the deletion and have gone quiet, so the display keeps the same
+// number of live lines and no order pays for the one before. Reports p50 and
+// p99 over 200 orders, with 4 and with 300 live lines, and the split: up to
+// the kitchen's service holding the order (the kiosk's send, the socket, the
+// store and the reading), up to the screen's refresh after that, and the
+// rest to the paint. The loop waits for events instead of spinning, so the
+// benchmark's own waiting takes no processor from the terminals or the
+// store. Figures only.
 #include "app_scope.h"
 #include "fed_station.h"
 #include "platform/preference_store.h"
@@ -30,12 +34,21 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QPaintEvent>
+#include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +61,15 @@ using Json = nlohmann::ordered_json;
 constexpr int kOrders = 200;
 constexpr int kWaitMs = 20000;
 constexpr int kLinesPerSeededOrder = 4;
+const char* const kKioskOf = "--kiosk-of=";
+const char* const kKioskData = "--kiosk-data=";
+
+/// Nanoseconds on the system's monotonic clock, the same in every program.
+qint64 steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 /// How often a wait wakes up to look at its time-out.
 constexpr int kWakeMs = 50;
@@ -163,7 +185,6 @@ public:
         paintedNs_ = -1;
     }
     qint64 paintedNs() const { return paintedNs_; }
-    void setClock(const QElapsedTimer* clock) { clock_ = clock; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -176,7 +197,7 @@ protected:
             KitchenCardView* view = screen_.cardView();
             const QRect place = view->visualRect(view->model()->index(row, 0));
             if (static_cast<QPaintEvent*>(event)->region().intersects(place))
-                paintedNs_ = clock_->nsecsElapsed();
+                paintedNs_ = steadyNs();
             break;
         }
         return false;
@@ -186,19 +207,79 @@ private:
     KitchenScreen& screen_;
     QString table_;
     qint64 paintedNs_ = -1;
-    const QElapsedTimer* clock_ = nullptr;
 };
+
+/// The store's dish that the kiosk orders, from a terminal's menu.
+std::optional<MenuItem> dishOf(const SocketService& socket) {
+    for (const MenuItem& item : socket.menu())
+        if (item.id == QLatin1String("101"))
+            return item;
+    return std::nullopt;
+}
+
+/// Preferences of one terminal in a folder of its own (its order outbox
+/// lives beside them), pointed at the store.
+std::unique_ptr<PreferenceStore> terminalPrefs(const QString& folder, const QString& storeUrl) {
+    QDir().mkpath(folder);
+    auto prefs = std::make_unique<PreferenceStore>(QDir(folder).filePath(QStringLiteral("prefs.json")));
+    prefs->setString(QStringLiteral("custom_server_url"), storeUrl);
+    return prefs;
+}
+
+/// The kiosk as a program of its own: connects to the store at `storeUrl`,
+/// says "ready", then places one order for each table named on a line of
+/// its input and answers "placed <table> <ns>" with the time it called
+/// placeOrder(). Ends with its input.
+int kioskMain(int argc, char** argv, const QString& storeUrl, const QString& folder) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    test::FakePlugins plugins;
+    const auto prefs = terminalPrefs(folder, storeUrl);
+    prefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("2"));
+    AppScope scope(plugins.registry, *prefs);
+    SocketService& socket = scope.socket();
+    if (!spin([&] { return socket.isConnected(); }))
+        return 2;
+    socket.joinRole(QStringLiteral("customer"));
+    CartLine line;
+    if (!spin([&] { return dishOf(socket).has_value(); }))
+        return 3;
+    line.item = *dishOf(socket);
+
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char chunk[512];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(chunk, qsizetype(n));
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString table = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            const qint64 at = steadyNs();
+            socket.placeOrder({line}, table);
+            std::printf("placed %s %lld\n", table.toUtf8().constData(), static_cast<long long>(at));
+            std::fflush(stdout);
+        }
+    });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+}
 
 /// The store peer, a kitchen display and a kiosk, both connected.
 class Rig {
 public:
-    explicit Rig(int liveLines) {
+    Rig(int liveLines, bool kioskOfItsOwn) {
         if (!peer.isRunning()) {
             error = "the store peer did not start: " + peer.failure();
             return;
         }
-        kitchenPrefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("kitchen.json")));
-        kitchenPrefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
+        kitchenPrefs = terminalPrefs(dir.filePath(QStringLiteral("kitchen")), peer.baseUrl());
         kitchen = std::make_unique<AppScope>(kitchenPlugins.registry, *kitchenPrefs);
         SocketService& display = kitchen->socket();
         if (!spin([&] { return display.isConnected(); })) {
@@ -224,23 +305,9 @@ public:
             error = "the kitchen did not show the " + std::to_string(liveLines) + " live lines";
             return;
         }
+        if (kioskOfItsOwn ? !startKioskProgram() : !startKioskHere())
+            return;
 
-        kioskPrefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("kiosk.json")));
-        kioskPrefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
-        kioskPrefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("2"));
-        kiosk = std::make_unique<AppScope>(kioskPlugins.registry, *kioskPrefs);
-        if (!spin([&] { return kiosk->socket().isConnected(); })) {
-            error = "the kiosk did not connect";
-            return;
-        }
-        kiosk->socket().joinRole(QStringLiteral("customer"));
-        for (const MenuItem& item : display.menu())
-            if (item.id == QLatin1String("101"))
-                line.item = item;
-        if (line.item.id.isEmpty()) {
-            error = "the store's menu has no dish 101";
-            return;
-        }
         watch = std::make_unique<PaintWatch>(*screen);
         QObject::connect(&display, &SocketService::changed, screen, [this] {
             ++kitchenChanges;
@@ -248,16 +315,20 @@ public:
                 return;
             for (const Order& order : kitchen->socket().orders())
                 if (order.tableId == table)
-                    receivedNs = clock.nsecsElapsed();
+                    receivedNs = steadyNs();
         });
-        QObject::connect(&kiosk->socket(), &SocketService::changed, screen,
-                         [this] { ++kioskChanges; });
         QObject::connect(screen, &KitchenScreen::refreshed, screen, [this] {
             if (receivedNs >= 0 && refreshedNs < 0)
-                refreshedNs = clock.nsecsElapsed();
+                refreshedNs = steadyNs();
         });
     }
     ~Rig() {
+        if (kioskProgram) {
+            kioskProgram->closeWriteChannel();
+            if (!kioskProgram->waitForFinished(5000))
+                kioskProgram->kill();
+            kioskProgram->waitForFinished(1000);
+        }
         watch.reset();
         frame.reset();
         kiosk.reset();
@@ -278,43 +349,46 @@ public:
         return nullptr;
     }
 
-    struct Split {
+    /// Times of one order on the monotonic clock (ns).
+    struct Times {
+        qint64 placed = -1;    // the kiosk called placeOrder()
         qint64 received = -1;  // the kitchen's service held it
         qint64 refreshed = -1; // the kitchen screen refreshed after that
+        qint64 painted = -1;   // its card was painted
     };
 
-    /// One order from the kiosk to the painted card (ns), then off the
-    /// display again.
-    std::optional<qint64> orderToPaint(int i, Split& split) {
+    /// One order from the kiosk to the painted card, then off the display
+    /// again.
+    std::optional<Times> orderToPaint(int i) {
         table = QStringLiteral("K%1").arg(i);
         receivedNs = -1;
         refreshedNs = -1;
-        watch->setClock(&clock);
         watch->expect(table);
-        clock.start();
-        kiosk->socket().placeOrder({line}, table);
-        if (!spin([&] { return watch->paintedNs() >= 0; }))
+        place(table);
+        if (!spin([&] { return watch->paintedNs() >= 0 && placedAt.count(table) > 0; }))
             return std::nullopt;
-        const qint64 ns = watch->paintedNs();
-        split.received = receivedNs;
-        split.refreshed = refreshedNs;
+        Times times;
+        times.placed = placedAt[table];
+        times.received = receivedNs;
+        times.refreshed = refreshedNs;
+        times.painted = watch->paintedNs();
         watch->expect(QString());
         const KitchenDishGroup* card = cardOf(table);
         if (!card)
             return std::nullopt;
-        // The kitchen takes it off at once; both terminals then hear of it
-        // from the store.
+        // The kitchen takes it off at once; the terminals then hear of it
+        // from the store (a kiosk of its own does so on its own loop).
         const int kitchenBefore = kitchenChanges;
         const int kioskBefore = kioskChanges;
         kitchen->socket().deleteOrder(card->orderId);
         if (!spin([&] {
-                return kitchenChanges >= kitchenBefore + 2 && kioskChanges > kioskBefore &&
-                       cardOf(table) == nullptr;
+                return kitchenChanges >= kitchenBefore + 2 &&
+                       (kioskProgram || kioskChanges > kioskBefore) && cardOf(table) == nullptr;
             }) ||
             !settle())
             return std::nullopt;
         table.clear();
-        return ns;
+        return times;
     }
 
     test::StorePeer peer;
@@ -324,18 +398,74 @@ public:
     std::unique_ptr<PreferenceStore> kitchenPrefs;
     std::unique_ptr<PreferenceStore> kioskPrefs;
     std::unique_ptr<AppScope> kitchen;
-    std::unique_ptr<AppScope> kiosk;
+    std::unique_ptr<AppScope> kiosk;               // a kiosk in this program
+    std::unique_ptr<QProcess> kioskProgram;        // or one of its own
     std::unique_ptr<ui::MainWindowFrame> frame;
     KitchenScreen* screen = nullptr;
     std::unique_ptr<PaintWatch> watch;
     CartLine line;
     std::string error;
-    QElapsedTimer clock;
     QString table;
+    std::map<QString, qint64> placedAt;
     qint64 receivedNs = -1;
     qint64 refreshedNs = -1;
     int kitchenChanges = 0;
     int kioskChanges = 0;
+    bool kioskReady = false;
+
+private:
+    bool startKioskHere() {
+        kioskPrefs = terminalPrefs(dir.filePath(QStringLiteral("kiosk")), peer.baseUrl());
+        kioskPrefs->setString(QStringLiteral("kiosk_table_id"), QStringLiteral("2"));
+        kiosk = std::make_unique<AppScope>(kioskPlugins.registry, *kioskPrefs);
+        if (!spin([&] { return kiosk->socket().isConnected(); })) {
+            error = "the kiosk did not connect";
+            return false;
+        }
+        kiosk->socket().joinRole(QStringLiteral("customer"));
+        if (!spin([&] { return dishOf(kiosk->socket()).has_value(); })) {
+            error = "the store's menu has no dish 101";
+            return false;
+        }
+        line.item = *dishOf(kiosk->socket());
+        QObject::connect(&kiosk->socket(), &SocketService::changed, screen,
+                         [this] { ++kioskChanges; });
+        return true;
+    }
+
+    bool startKioskProgram() {
+        kioskProgram = std::make_unique<QProcess>();
+        kioskProgram->setProgram(QCoreApplication::applicationFilePath());
+        kioskProgram->setArguments(
+            {QString::fromLatin1(kKioskOf) + peer.baseUrl(),
+             QString::fromLatin1(kKioskData) + dir.filePath(QStringLiteral("kiosk"))});
+        kioskProgram->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(kioskProgram.get(), &QProcess::readyReadStandardOutput, screen, [this] {
+            while (kioskProgram->canReadLine()) {
+                const QList<QByteArray> words = kioskProgram->readLine().trimmed().split(' ');
+                if (words.value(0) == "ready")
+                    kioskReady = true;
+                else if (words.value(0) == "placed" && words.size() == 3)
+                    placedAt[QString::fromUtf8(words[1])] = words[2].toLongLong();
+            }
+        });
+        kioskProgram->start();
+        if (!spin([&] { return kioskReady || kioskProgram->state() == QProcess::NotRunning; }) ||
+            !kioskReady) {
+            error = "the kiosk program did not start";
+            return false;
+        }
+        return true;
+    }
+
+    void place(const QString& tableId) {
+        if (kioskProgram) {
+            kioskProgram->write(tableId.toUtf8() + '\n');
+            return;
+        }
+        placedAt[tableId] = steadyNs();
+        kiosk->socket().placeOrder({line}, tableId);
+    }
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -346,7 +476,8 @@ double percentile(std::vector<double> values, double p) {
 
 void BM_KioskOrderToPaintedKitchenCard(benchmark::State& state) {
     const int liveLines = static_cast<int>(state.range(0));
-    Rig rig(liveLines);
+    const bool kioskOfItsOwn = state.range(1) != 0;
+    Rig rig(liveLines, kioskOfItsOwn);
     if (!rig.error.empty()) {
         state.SkipWithError(rig.error.c_str());
         return;
@@ -362,20 +493,21 @@ void BM_KioskOrderToPaintedKitchenCard(benchmark::State& state) {
         refreshMs.clear();
         paintMs.clear();
         for (int i = 0; i < kOrders; ++i) {
-            Rig::Split split;
-            const auto ns = rig.orderToPaint(i, split);
-            if (!ns || split.received < 0 || split.refreshed < split.received) {
+            const auto t = rig.orderToPaint(i);
+            if (!t || t->received < t->placed || t->refreshed < t->received ||
+                t->painted < t->refreshed) {
                 state.SkipWithError("an order never reached the kitchen's display");
                 return;
             }
-            ms.push_back(double(*ns) / 1e6);
-            receivedMs.push_back(double(split.received) / 1e6);
-            refreshMs.push_back(double(split.refreshed - split.received) / 1e6);
-            paintMs.push_back(double(*ns - split.refreshed) / 1e6);
+            ms.push_back(double(t->painted - t->placed) / 1e6);
+            receivedMs.push_back(double(t->received - t->placed) / 1e6);
+            refreshMs.push_back(double(t->refreshed - t->received) / 1e6);
+            paintMs.push_back(double(t->painted - t->refreshed) / 1e6);
         }
         state.SetIterationTime(percentile(ms, 0.5) / 1000.0);
     }
     state.counters["live_lines"] = liveLines;
+    state.counters["kiosk_own_program"] = kioskOfItsOwn ? 1 : 0;
     state.counters["orders"] = kOrders;
     state.counters["p50_ms"] = percentile(ms, 0.5);
     state.counters["p99_ms"] = percentile(ms, 0.99);
@@ -389,9 +521,13 @@ void BM_KioskOrderToPaintedKitchenCard(benchmark::State& state) {
     state.counters["paint_p50_ms"] = percentile(paintMs, 0.5);
     state.counters["paint_p99_ms"] = percentile(paintMs, 0.99);
 }
+// Arguments: live lines; the kiosk in a program of its own (1) or in the
+// kitchen's (0).
 BENCHMARK(BM_KioskOrderToPaintedKitchenCard)
-    ->Arg(4)
-    ->Arg(300)
+    ->Args({4, 1})
+    ->Args({300, 1})
+    ->Args({4, 0})
+    ->Args({300, 0})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -399,5 +535,15 @@ BENCHMARK(BM_KioskOrderToPaintedKitchenCard)
 } // namespace
 
 int main(int argc, char** argv) {
+    QString storeUrl, folder;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1String(kKioskOf)))
+            storeUrl = arg.mid(int(std::strlen(kKioskOf)));
+        else if (arg.startsWith(QLatin1String(kKioskData)))
+            folder = arg.mid(int(std::strlen(kKioskData)));
+    }
+    if (!storeUrl.isEmpty() && !folder.isEmpty())
+        return kioskMain(argc, argv, storeUrl, folder);
     return talvorin::bench::runOffscreen(argc, argv);
 }
