@@ -33,8 +33,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -221,7 +221,8 @@ std::optional<MenuItem> dishOf(const SocketService& socket) {
 /// lives beside them), pointed at the store.
 std::unique_ptr<PreferenceStore> terminalPrefs(const QString& folder, const QString& storeUrl) {
     QDir().mkpath(folder);
-    auto prefs = std::make_unique<PreferenceStore>(QDir(folder).filePath(QStringLiteral("prefs.json")));
+    auto prefs =
+        std::make_unique<PreferenceStore>(QDir(folder).filePath(QStringLiteral("prefs.json")));
     prefs->setString(QStringLiteral("custom_server_url"), storeUrl);
     return prefs;
 }
@@ -398,8 +399,8 @@ public:
     std::unique_ptr<PreferenceStore> kitchenPrefs;
     std::unique_ptr<PreferenceStore> kioskPrefs;
     std::unique_ptr<AppScope> kitchen;
-    std::unique_ptr<AppScope> kiosk;               // a kiosk in this program
-    std::unique_ptr<QProcess> kioskProgram;        // or one of its own
+    std::unique_ptr<AppScope> kiosk;        // a kiosk in this program
+    std::unique_ptr<QProcess> kioskProgram; // or one of its own
     std::unique_ptr<ui::MainWindowFrame> frame;
     KitchenScreen* screen = nullptr;
     std::unique_ptr<PaintWatch> watch;

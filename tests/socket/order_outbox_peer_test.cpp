@@ -182,7 +182,8 @@ TEST_F(OrderOutboxPeerTest, AnOrderTheStoreClosedDuringTheOutageIsFoundAmongItsR
     Json open = Json::array();
     Json past = state["pastOrders"];
     for (const Json& order : state["orders"])
-        (order["tableId"] == "takeaway1" && order["customerId"] == s.customerId()->toStdString()
+        (order.value("tableId", Json()) == "takeaway1" &&
+                 order.value("customerId", Json()) == s.customerId()->toStdString()
              ? past
              : open)
             .push_back(order);

@@ -188,10 +188,18 @@ TEST_F(OrderOutboxFileTest, OnlyAnEntryTheFileHoldsAsNeverSentIsMarkedThereBefor
         {"just handed over", {false}, {false}, {0}, false, false},
         {"on disk as never sent", {true}, {false}, {0}, true, true},
         {"on disk as possibly sent", {true}, {true}, {0}, false, false},
-        {"a new one beside one on disk as never sent", {true, false}, {false, false}, {0, 1}, true,
+        {"a new one beside one on disk as never sent",
+         {true, false},
+         {false, false},
+         {0, 1},
+         true,
          true},
-        {"the never-sent one on disk is not among those due", {true, false}, {false, false}, {1},
-         false, true},
+        {"the never-sent one on disk is not among those due",
+         {true, false},
+         {false, false},
+         {1},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,7 +207,8 @@ TEST_F(OrderOutboxFileTest, OnlyAnEntryTheFileHoldsAsNeverSentIsMarkedThereBefor
         OrderOutbox outbox(file());
         for (std::size_t i = 0; i < c.saved.size(); ++i)
             if (c.saved[i])
-                outbox.entries().push_back(entry(("t" + std::to_string(i)).c_str(), c.sentOnDisk[i]));
+                outbox.entries().push_back(
+                    entry(("t" + std::to_string(i)).c_str(), c.sentOnDisk[i]));
         ASSERT_TRUE(outbox.save());
         for (std::size_t i = 0; i < c.saved.size(); ++i)
             if (!c.saved[i])
