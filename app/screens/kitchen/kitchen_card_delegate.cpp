@@ -5,12 +5,20 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
 
 namespace talvorin {
 
 KitchenCardDelegate::KitchenCardDelegate(QObject* parent)
     : QStyledItemDelegate(parent) {
     cache_.setMaxCost(kCacheKilobytes);
+}
+
+void KitchenCardDelegate::setScrollOffset(const QString& key, int offset) {
+    if (offset > 0)
+        scrolls_.insert(key, offset);
+    else
+        scrolls_.remove(key);
 }
 
 QSize KitchenCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
@@ -26,23 +34,27 @@ void KitchenCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         // The spinner turns: drawn afresh every time.
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        paintKitchenCard(*painter, option.rect, *card, context_, true, spinnerAngle_);
+        paintKitchenCard(*painter, option.rect, *card, context_, true, spinnerAngle_,
+                         scrollOffset(card->key));
         painter->restore();
         return;
     }
     // A card looks the same until it changes, its waited minutes change, or
-    // the language or size does: painted once into a picture and reused.
+    // the language, size or scroll offset does: painted once into a picture
+    // and reused.
+    const int scroll = scrollOffset(card->key);
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const kitchen::CardState state = kitchen::cardState(*card, context_.now);
     const QColor& ground = ground_;
     const QString key = card->key +
-                        QStringLiteral("|%1|%2|%3x%4|%5|%6|")
+                        QStringLiteral("|%1|%2|%3x%4|%5|%6|%7|")
                             .arg(index.data(KitchenCardModel::RevisionRole).toULongLong())
                             .arg(state.waitedMinutes)
                             .arg(option.rect.width())
                             .arg(option.rect.height())
                             .arg(dpr)
-                            .arg(ground.isValid() ? ground.rgba() : 0u) +
+                            .arg(ground.isValid() ? ground.rgba() : 0u)
+                            .arg(scroll) +
                         context_.locale.toString() +
                         (context_.hasRecipe(*card) ? QStringLiteral("|R") : QString());
     if (const QPixmap* cached = cache_.object(key)) {
@@ -59,10 +71,22 @@ void KitchenCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         p.setRenderHint(QPainter::Antialiasing);
         p.setFont(painter->font());
         paintKitchenCard(p, QRect(QPoint(0, 0), option.rect.size()), *card, context_, false,
-                         spinnerAngle_);
+                         spinnerAngle_, scroll);
     }
     painter->drawPixmap(option.rect.topLeft(), *pixmap);
     const int kilobytes = int(pixmap->width() * pixmap->height() * 4 / 1024);
+    // One picture per card: the one it showed before (another revision,
+    // minute or scroll offset) will not be shown again.
+    QString& previous = cachedKeys_[card->key];
+    if (!previous.isEmpty() && previous != key)
+        cache_.remove(previous);
+    previous = key;
+    if (cachedKeys_.size() > 4096) {
+        // Cards come and go all day: forget those whose picture has gone.
+        for (auto it = cachedKeys_.begin(); it != cachedKeys_.end();)
+            it = cache_.contains(it.value()) || it.value() == key ? std::next(it)
+                                                                  : cachedKeys_.erase(it);
+    }
     cache_.insert(key, pixmap, std::max(1, kilobytes));
 }
 

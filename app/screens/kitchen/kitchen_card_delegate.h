@@ -3,6 +3,8 @@
 #include "screens/kitchen/kitchen_card_painter.h"
 
 #include <QCache>
+#include <QHash>
+#include <QList>
 #include <QPixmap>
 #include <QSize>
 #include <QStyledItemDelegate>
@@ -19,9 +21,9 @@ namespace talvorin {
 /// a delegate without a catalogue paints nothing.
 ///
 /// A card that is not busy is painted once into a picture and reused until
-/// its key, revision, waited minutes, language, size, pixel ratio or ground
-/// change;
-/// the pictures of the cards last painted are kept up to kCacheKilobytes. A
+/// its key, revision, waited minutes, language, size, pixel ratio, ground or
+/// scroll offset change; one picture per card, of the cards last painted,
+/// kept up to kCacheKilobytes. A
 /// busy card is painted afresh every time (its spinner turns).
 ///
 /// Setting the context or the spinner's angle does not repaint: the view
@@ -47,6 +49,13 @@ public:
     /// (the default): pictures with a transparent ground.
     void setGround(const QColor& color) { ground_ = color.alpha() == 255 ? color : QColor(); }
 
+    /// How far the middle of the card with `key` is scrolled (0 unless set).
+    int scrollOffset(const QString& key) const { return scrolls_.value(key); }
+    /// Sets it; 0 forgets it. The caller clamps it and repaints the card.
+    void setScrollOffset(const QString& key, int offset);
+    /// The keys of the cards that are scrolled.
+    QList<QString> scrolledKeys() const { return scrolls_.keys(); }
+
     static constexpr int kCardHeight = 225;
     /// Pictures of the cards last painted, up to this many kilobytes.
     static constexpr int kCacheKilobytes = 48 * 1024;
@@ -57,6 +66,10 @@ private:
     int spinnerAngle_ = 0;
     QColor ground_;
     mutable QCache<QString, QPixmap> cache_;
+    /// The picture key last cached for each card key: a card's older picture
+    /// goes when it gets a new one.
+    mutable QHash<QString, QString> cachedKeys_;
+    QHash<QString, int> scrolls_;
 };
 
 } // namespace talvorin

@@ -8,11 +8,13 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace talvorin {
@@ -119,20 +121,94 @@ void paintSpinner(QPainter& p, const QPointF& centre, qreal radius, const QColor
     p.restore();
 }
 
+const QFont& smallCardFont() {
+    static const QFont font = ui::appFont(12, false);
+    return font;
+}
+
+QFont dishNameFont(bool done) {
+    QFont font = ui::appFont(17, true);
+    if (done)
+        font.setStrikeOut(true);
+    return font;
+}
+
+/// Where the content of a card's middle lies before it scrolls: the dish
+/// row's name lines and portion badge, the options and the note box.
+struct MiddleLayout {
+    qreal textLeft = 0;
+    QRectF quantity;
+    QString quantityText;
+    QStringList nameLines;
+    qreal optionsTop = 0;
+    QStringList optionLines;
+    QStringList noteLines;
+    QRectF noteBox;
+    /// The height of all of it, from the top of the middle.
+    qreal height = 0;
+};
+
+MiddleLayout middleLayout(const KitchenCardGeometry& g, const KitchenDishGroup& card,
+                          const AppLocale& locale, const kitchen::CardState& s) {
+    MiddleLayout l;
+    const QRectF& m = g.middle;
+    l.textLeft = m.left() + kIndent;
+    l.quantityText = QStringLiteral("×") + QString::number(s.quantity);
+    const qreal badgeWidth =
+        QFontMetricsF(ui::appFont(14, true)).horizontalAdvance(l.quantityText) + 14;
+    l.quantity = QRectF(g.dishRowRight - badgeWidth, m.top(), badgeWidth, 24);
+
+    const QFont nameFont = dishNameFont(s.done);
+    l.nameLines = elidedLines(card.menuItem.getName(locale), nameFont,
+                              int(l.quantity.left() - 8 - l.textLeft), 2);
+    qreal y = m.top() + QFontMetricsF(nameFont).lineSpacing() * qreal(l.nameLines.size());
+    y = std::max(y, m.top() + 24) + 4;
+    qreal bottom = y - 4;
+
+    const QFont& small = smallCardFont();
+    const qreal lineSpacing = QFontMetricsF(small).lineSpacing();
+    l.optionsTop = y;
+    const QString options = kitchen::optionsText(card, locale);
+    if (!options.isEmpty()) {
+        l.optionLines = elidedLines(options, small, int(m.right() - l.textLeft), 2);
+        y += lineSpacing * qreal(l.optionLines.size());
+        bottom = y;
+        y += 4;
+    }
+    const QString note = kitchen::noteText(card);
+    if (!note.isEmpty()) {
+        l.noteLines = elidedLines(note, small, int(m.right() - l.textLeft - 12), 2);
+        l.noteBox = QRectF(l.textLeft, y, m.right() - l.textLeft,
+                           lineSpacing * qreal(l.noteLines.size()) + 8);
+        bottom = l.noteBox.bottom() + 1; // the box's border
+    }
+    l.height = bottom - m.top();
+    return l;
+}
+
+int scrollRange(const KitchenCardGeometry& g, const MiddleLayout& l) {
+    return std::max(0, int(std::ceil(l.height - g.middle.height())));
+}
+
 /// Paints one card in its named steps: frame, header, middle (dish row,
 /// options, note) and action row. Lives for one paint of one card.
 class CardPainter {
 public:
     CardPainter(QPainter& p, const QRect& rect, const KitchenDishGroup& card,
-                const KitchenCardContext& context, bool busy, int spinnerAngle)
+                const KitchenCardContext& context, bool busy, int spinnerAngle, int scroll)
         : p_(p)
         , card_(card)
         , locale_(context.locale)
         , l10n_(*context.l10n)
         , s_(kitchen::cardState(card, context.now))
         , g_(kitchenCardGeometry(rect, card, context.hasRecipe(card)))
+        , l_(middleLayout(g_, card, locale_, s_))
+        , scroll_(std::clamp(scroll, 0, scrollRange(g_, l_)))
         , busy_(busy)
-        , spinnerAngle_(spinnerAngle) {}
+        , spinnerAngle_(spinnerAngle) {
+        for (auto& tool : g_.tools)
+            tool.second.translate(0, -scroll_);
+    }
 
     void paint() {
         paintFrame();
@@ -153,23 +229,32 @@ private:
 
     bool closed() const { return s_.done || s_.inactive; }
     /// Where the dish name, the options and the note start.
-    qreal textLeft() const { return g_.middle.left() + kIndent; }
+    qreal textLeft() const { return l_.textLeft; }
+
+    /// The card's background by its state.
+    QColor background() const {
+        if (closed())
+            return QColor(Palette::grey50);
+        if (s_.overdue)
+            return overWhite(Palette::red50, 0.3);
+        if (s_.preparing)
+            return overWhite(Palette::blue50, 0.3);
+        return QColor(Palette::white);
+    }
 
     /// The card's background and border by its state; a raised shadow while
     /// it is open.
     void paintFrame() {
-        QColor bg(Palette::white), border(Palette::grey300);
+        const QColor bg = background();
+        QColor border(Palette::grey300);
         qreal borderWidth = 1;
         bool raised = true;
         if (closed()) {
-            bg = QColor(Palette::grey50);
             raised = false;
         } else if (s_.overdue) {
-            bg = overWhite(Palette::red50, 0.3);
             border = QColor(Palette::red400);
             borderWidth = 1.5;
         } else if (s_.preparing) {
-            bg = overWhite(Palette::blue50, 0.3);
             border = QColor(Palette::blue400);
             borderWidth = 1.5;
         }
@@ -253,15 +338,37 @@ private:
     }
 
     /// The dish row, the options and the note, one under the other, cut at
-    /// the action row.
+    /// the action row and shown from the scroll offset down; a fade at an
+    /// edge tells that there is more beyond it.
     void paintMiddle() {
         p_.save();
         p_.setClipRect(g_.middle);
-        qreal y = paintDishRow();
-        y = paintOptions(y);
-        paintNote(y);
+        p_.translate(0, -scroll_);
+        paintDishRow();
+        paintOptions();
+        paintNote();
+        p_.translate(0, scroll_);
         paintTools();
+        const int range = scrollRange(g_, l_);
+        if (scroll_ > 0)
+            paintFade(g_.middle.top(), true, scroll_);
+        if (scroll_ < range)
+            paintFade(g_.middle.bottom(), false, range - scroll_);
         p_.restore();
+    }
+
+    /// A short fade into the card's background at the middle's top or
+    /// bottom edge `edge`, shorter when only a little more lies beyond.
+    void paintFade(qreal edge, bool top, int beyond) {
+        const qreal kFade = std::min<qreal>(18, 6 + 2 * beyond);
+        const QColor solid = background();
+        QColor clear = solid;
+        clear.setAlpha(0);
+        const QRectF band(g_.middle.left(), top ? edge : edge - kFade, g_.middle.width(), kFade);
+        QLinearGradient gradient(band.topLeft(), band.bottomLeft());
+        gradient.setColorAt(0, top ? solid : clear);
+        gradient.setColorAt(1, top ? clear : solid);
+        p_.fillRect(band, gradient);
     }
 
     /// The recipe and print buttons: an icon on a light round ground.
@@ -278,40 +385,31 @@ private:
         }
     }
 
-    /// Status icon, dish name (up to two lines) and portion count; returns
-    /// the top of what follows.
-    qreal paintDishRow() {
+    /// Status icon, dish name (up to two lines) and portion count.
+    void paintDishRow() {
         const QRectF& m = g_.middle;
         const ui::Icon::Kind statusIcon = s_.done        ? ui::Icon::CheckCircle
                                           : s_.preparing ? ui::Icon::Restaurant
                                                          : ui::Icon::PendingActions;
         paintIcon(p_, QRectF(m.left(), m.top() + 1, 20, 20), statusIcon, statusColor(card_.status));
-        const QRectF quantity = paintQuantityBadge();
+        paintQuantityBadge();
 
-        QFont nameFont = ui::appFont(17, true);
-        if (s_.done)
-            nameFont.setStrikeOut(true);
-        const int nameWidth = int(quantity.left() - 8 - textLeft());
+        const QFont nameFont = dishNameFont(s_.done);
         const QFontMetricsF nameMetrics(nameFont);
         qreal y = m.top();
         p_.setFont(nameFont);
         p_.setPen(closed() ? QColor(Palette::grey600) : QColor(Palette::grey900));
-        for (const QString& line :
-             elidedLines(card_.menuItem.getName(locale_), nameFont, nameWidth, 2)) {
+        for (const QString& line : l_.nameLines) {
             p_.drawText(QPointF(textLeft(), y + nameMetrics.ascent()), line);
             y += nameMetrics.lineSpacing();
         }
-        return std::max(y, m.top() + 24) + 4;
     }
 
     /// "×3" at the right end of the dish row: blue for one portion, red for
-    /// several, grey once closed. Returns its box.
-    QRectF paintQuantityBadge() {
-        const QRectF& m = g_.middle;
-        const QString text = QStringLiteral("×") + QString::number(s_.quantity);
+    /// several, grey once closed.
+    void paintQuantityBadge() {
+        const QRectF& box = l_.quantity;
         const QFont font = ui::appFont(14, true);
-        const qreal width = QFontMetricsF(font).horizontalAdvance(text) + 14;
-        const QRectF box(g_.dishRowRight - width, m.top(), width, 24);
         p_.setPen(Qt::NoPen);
         p_.setBrush(closed()           ? QColor(Palette::grey400)
                     : s_.quantity == 1 ? QColor(Palette::blue700)
@@ -319,34 +417,26 @@ private:
         p_.drawRoundedRect(box, 12, 12);
         p_.setFont(font);
         p_.setPen(QColor(Palette::white));
-        p_.drawText(box, Qt::AlignCenter, text);
-        return box;
+        p_.drawText(box, Qt::AlignCenter, l_.quantityText);
     }
 
-    /// The chosen options, up to two lines; returns the top of what follows.
-    qreal paintOptions(qreal y) {
-        const QString options = kitchen::optionsText(card_, locale_);
-        if (options.isEmpty())
-            return y;
+    /// The chosen options, up to two lines.
+    void paintOptions() {
         p_.setFont(smallFont_);
         p_.setPen(QColor(Palette::blueGrey600));
-        for (const QString& line :
-             elidedLines(options, smallFont_, int(g_.middle.right() - textLeft()), 2)) {
+        qreal y = l_.optionsTop;
+        for (const QString& line : l_.optionLines) {
             p_.drawText(QPointF(textLeft(), y + smallMetrics_.ascent()), line);
             y += smallMetrics_.lineSpacing();
         }
-        return y + 4;
     }
 
     /// The orders' messages in a red box, up to two lines.
-    void paintNote(qreal y) {
-        const QString note = kitchen::noteText(card_);
-        if (note.isEmpty())
+    void paintNote() {
+        if (l_.noteLines.isEmpty())
             return;
-        const qreal right = g_.middle.right();
-        const QStringList lines = elidedLines(note, smallFont_, int(right - textLeft() - 12), 2);
-        const QRectF box(textLeft(), y, right - textLeft(),
-                         smallMetrics_.lineSpacing() * qreal(lines.size()) + 8);
+        const QRectF& box = l_.noteBox;
+        const QStringList& lines = l_.noteLines;
         p_.setFont(smallFont_);
         p_.setPen(QPen(QColor(Palette::red300), 1));
         p_.setBrush(QColor(Palette::red50));
@@ -450,10 +540,12 @@ private:
     const AppLocale& locale_;
     const AppLocalizations& l10n_;
     const kitchen::CardState s_;
-    const KitchenCardGeometry g_;
+    KitchenCardGeometry g_;
+    const MiddleLayout l_;
+    const int scroll_;
     const bool busy_;
     const int spinnerAngle_;
-    const QFont smallFont_ = ui::appFont(12, false);
+    const QFont& smallFont_ = smallCardFont();
     const QFontMetricsF smallMetrics_{smallFont_};
     const QFont buttonFont_ = ui::appFont(13, true);
 };
@@ -461,7 +553,7 @@ private:
 } // namespace
 
 KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGroup& card,
-                                        bool hasRecipe) {
+                                        bool hasRecipe, int scroll) {
     KitchenCardGeometry g;
     g.frame = QRectF(rect);
     const QRectF inner = g.frame.adjusted(kPad, kPad, -kPad, -kPad);
@@ -473,7 +565,8 @@ KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGrou
     // The tools sit at the right end of the dish row, print outermost.
     qreal right = g.middle.right();
     auto addTool = [&](CardTool tool) {
-        g.tools.emplace_back(tool, QRectF(right - kToolSide, g.middle.top(), kToolSide, 24));
+        g.tools.emplace_back(tool,
+                             QRectF(right - kToolSide, g.middle.top() - scroll, kToolSide, 24));
         right -= kToolSide + kToolGap;
     };
     addTool(CardTool::print);
@@ -493,9 +586,17 @@ KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGrou
     return g;
 }
 
+int kitchenCardScrollRange(const QRect& rect, const KitchenDishGroup& card,
+                           const KitchenCardContext& context) {
+    const KitchenCardGeometry g = kitchenCardGeometry(rect, card, context.hasRecipe(card));
+    return scrollRange(g, middleLayout(g, card, context.locale,
+                                       kitchen::cardState(card, context.now)));
+}
+
 void paintKitchenCard(QPainter& painter, const QRect& rect, const KitchenDishGroup& card,
-                      const KitchenCardContext& context, bool busy, int spinnerAngle) {
-    CardPainter(painter, rect, card, context, busy, spinnerAngle).paint();
+                      const KitchenCardContext& context, bool busy, int spinnerAngle,
+                      int scroll) {
+    CardPainter(painter, rect, card, context, busy, spinnerAngle, scroll).paint();
 }
 
 } // namespace talvorin

@@ -46,6 +46,10 @@ enum class CardTool { recipe, print };
 /// note), the tools at the end of the dish row (the recipe button when the
 /// dish has a recipe, then the print button), and the action row with its
 /// buttons left to right (none when the card offers no action).
+///
+/// The middle scrolls when its content is taller: the tools move with it
+/// (they lie where they show at the given scroll offset, and only their
+/// part inside `middle` can be hit).
 struct KitchenCardGeometry {
     QRectF frame;
     QRectF header;
@@ -57,15 +61,24 @@ struct KitchenCardGeometry {
     qreal dishRowRight = 0;
 };
 KitchenCardGeometry kitchenCardGeometry(const QRect& rect, const KitchenDishGroup& card,
-                                        bool hasRecipe);
+                                        bool hasRecipe, int scroll = 0);
+
+/// How far, in pixels, the middle of `card` painted into `rect` can scroll:
+/// how much taller its content (dish row, options, note) is than the room
+/// between header and action row; 0 when it fits.
+int kitchenCardScrollRange(const QRect& rect, const KitchenDishGroup& card,
+                           const KitchenCardContext& context);
 
 /// Paints `card` into `rect` in its steps: frame, header, middle and action
 /// row (the buttons of an open card, else a finished, cancelled or expired
 /// banner). A `busy` card fades its buttons and turns a spinner, at
-/// `spinnerAngle` degrees, in place of their icons. Leaves the painter's
+/// `spinnerAngle` degrees, in place of their icons. The middle shows its
+/// content `scroll` pixels down (clamped to kitchenCardScrollRange), with a
+/// short fade at each edge that has more beyond it. Leaves the painter's
 /// state as it found it except pen, brush and font; `context.l10n` must be
 /// set.
 void paintKitchenCard(QPainter& painter, const QRect& rect, const KitchenDishGroup& card,
-                      const KitchenCardContext& context, bool busy, int spinnerAngle);
+                      const KitchenCardContext& context, bool busy, int spinnerAngle,
+                      int scroll = 0);
 
 } // namespace talvorin

@@ -4,6 +4,7 @@
 #include "platform/ui/palette.h"
 #include "screens/kitchen/kitchen_dialog_rules.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -13,8 +14,10 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace talvorin {
 
@@ -64,8 +67,79 @@ void KitchenCardView::setCardModel(KitchenCardModel* model) {
         disconnect(model_, nullptr, this, nullptr);
     model_ = model;
     setModel(model);
-    connect(model, &QAbstractItemModel::dataChanged, this, [this] { updateSpinner(); });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { updateSpinner(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] {
+        updateSpinner();
+        syncScrolls();
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        updateSpinner();
+        syncScrolls();
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { syncScrolls(); });
+    syncScrolls();
+}
+
+void KitchenCardView::syncScrolls() {
+    for (const QString& key : delegate_->scrolledKeys()) {
+        const int row = model_ ? model_->rowOf(key) : -1;
+        if (row < 0) {
+            delegate_->setScrollOffset(key, 0);
+            if (drag_ && drag_->key == key)
+                drag_.reset();
+        } else {
+            delegate_->setScrollOffset(
+                key, std::min(delegate_->scrollOffset(key), cardScrollRange(row)));
+        }
+    }
+}
+
+int KitchenCardView::cardScrollRange(int row) const {
+    if (!model_ || row < 0 || row >= model_->rowCount() || !delegate_->context().l10n)
+        return 0;
+    return kitchenCardScrollRange(QRect(QPoint(0, 0), delegate_->cardSize()), model_->card(row),
+                                  delegate_->context());
+}
+
+int KitchenCardView::cardScroll(int row) const {
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return 0;
+    return std::min(delegate_->scrollOffset(model_->card(row).key), cardScrollRange(row));
+}
+
+void KitchenCardView::setCardScroll(int row, int offset) {
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return;
+    const int clamped = std::clamp(offset, 0, cardScrollRange(row));
+    const QString& key = model_->card(row).key;
+    if (clamped == delegate_->scrollOffset(key))
+        return;
+    delegate_->setScrollOffset(key, clamped);
+    viewport()->update(visualRect(model_->index(row)));
+}
+
+int KitchenCardView::scrollableMiddleAt(const QPoint& pos) const {
+    const QModelIndex index = model_ ? indexAt(pos) : QModelIndex();
+    if (!index.isValid() || cardScrollRange(index.row()) == 0)
+        return -1;
+    const auto g = geometryOf(index.row());
+    return g && g->middle.contains(pos) ? index.row() : -1;
+}
+
+void KitchenCardView::wheelEvent(QWheelEvent* event) {
+    const int row = scrollableMiddleAt(event->position().toPoint());
+    if (row >= 0) {
+        // A notch moves the content by a few lines; a touchpad by its pixels.
+        const int delta = !event->pixelDelta().isNull() ? event->pixelDelta().y()
+                                                        : event->angleDelta().y() * 40 / 120;
+        const int offset = cardScroll(row);
+        const int range = cardScrollRange(row);
+        if ((delta > 0 && offset > 0) || (delta < 0 && offset < range)) {
+            setCardScroll(row, offset - delta);
+            event->accept();
+            return;
+        }
+    }
+    QListView::wheelEvent(event);
 }
 
 void KitchenCardView::repaintAll() {
@@ -147,7 +221,7 @@ std::optional<KitchenCardGeometry> KitchenCardView::geometryOf(int row) const {
         return std::nullopt;
     const KitchenDishGroup& card = model_->card(row);
     return kitchenCardGeometry(visualRect(model_->index(row)), card,
-                               delegate_->context().hasRecipe(card));
+                               delegate_->context().hasRecipe(card), cardScroll(row));
 }
 
 QRect KitchenCardView::buttonRect(int row, CardAction action) const {
@@ -176,8 +250,9 @@ std::optional<KitchenCardView::Hit> KitchenCardView::buttonAt(const QPoint& pos)
     for (const auto& [a, r] : g->buttons)
         if (r.contains(pos))
             return Hit{index.row(), a, std::nullopt};
+    // A tool scrolled partly out of the middle is hit only where it shows.
     for (const auto& [t, r] : g->tools)
-        if (r.contains(pos))
+        if (r.contains(pos) && g->middle.contains(pos))
             return Hit{index.row(), std::nullopt, t};
     return std::nullopt;
 }
@@ -188,11 +263,18 @@ void KitchenCardView::mousePressEvent(QMouseEvent* event) {
     // A busy card takes no status command; its tools still work.
     if (pressed_ && pressed_->action && model_->isBusy(pressed_->row))
         pressed_.reset();
+    drag_.reset();
+    if (event->button() == Qt::LeftButton) {
+        const int row = scrollableMiddleAt(event->position().toPoint());
+        if (row >= 0)
+            drag_ = Drag{model_->card(row).key, event->position().toPoint().y(), cardScroll(row)};
+    }
     event->accept();
 }
 
 void KitchenCardView::mouseReleaseEvent(QMouseEvent* event) {
     const auto pressed = std::exchange(pressed_, std::nullopt);
+    drag_.reset();
     event->accept();
     if (!pressed || event->button() != Qt::LeftButton)
         return;
@@ -210,6 +292,20 @@ void KitchenCardView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void KitchenCardView::mouseMoveEvent(QMouseEvent* event) {
+    if (drag_ && (event->buttons() & Qt::LeftButton)) {
+        const int dy = event->position().toPoint().y() - drag_->startY;
+        if (!drag_->dragging && std::abs(dy) >= QApplication::startDragDistance()) {
+            // A drag, not a tap: the tool under the press is not triggered.
+            drag_->dragging = true;
+            pressed_.reset();
+        }
+        if (drag_->dragging) {
+            if (model_)
+                setCardScroll(model_->rowOf(drag_->key), drag_->startOffset - dy);
+            event->accept();
+            return;
+        }
+    }
     viewport()->setCursor(buttonAt(event->position().toPoint()) ? Qt::PointingHandCursor
                                                                 : Qt::ArrowCursor);
     event->accept();
@@ -239,6 +335,7 @@ void KitchenCardView::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double tap is dropped: the first one has moved
     // its card away at once, and another card now lies under the finger.
     pressed_.reset();
+    drag_.reset();
     event->accept();
 }
 

@@ -27,6 +27,12 @@ namespace talvorin {
 /// button of a card that is not busy; the key rather than the row, since
 /// the row can change before the slot runs. The second press of a double
 /// tap is dropped.
+///
+/// A card whose middle (dish row, options, note) is taller than its room
+/// scrolls it: a wheel over the middle, or a drag on it, moves that card's
+/// content and not the grid while it has more to show that way; at its
+/// ends the wheel scrolls the grid. The offset is kept by the card's key
+/// while the card stays in the model, clamped when its content shrinks.
 class KitchenCardView : public QListView {
     Q_OBJECT
 public:
@@ -55,6 +61,13 @@ public:
     /// A tool of the card in `row`, in viewport coordinates (empty when the
     /// card has no such tool).
     QRect toolRect(int row, CardTool tool) const;
+    /// How far the middle of the card in `row` is scrolled, and how far it
+    /// can be (0 when its content fits).
+    int cardScroll(int row) const;
+    int cardScrollRange(int row) const;
+    /// Scrolls the middle of the card in `row` to `offset`, clamped.
+    void setCardScroll(int row, int offset);
+
     /// What a tool says on hover: "Recipe", or "Print Kitchen" in the UI
     /// language.
     static QString toolTipOf(CardTool tool, const AppLocalizations& l10n);
@@ -71,6 +84,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -78,6 +92,10 @@ private:
     /// The width the view lays its items out in.
     int layoutWidth() const;
     void updateSpinner();
+    /// Drops the offsets of cards that left and clamps the others.
+    void syncScrolls();
+    /// The row whose card's scrollable middle lies under `pos`, or -1.
+    int scrollableMiddleAt(const QPoint& pos) const;
     /// A button or a tool of a card.
     struct Hit {
         int row = -1;
@@ -97,6 +115,15 @@ private:
     bool grid_ = true;
     int columns_ = 1;
     std::optional<Hit> pressed_;
+    /// A press on a scrollable middle: the card, where and from which offset;
+    /// `dragging` once it moved far enough to be a drag rather than a tap.
+    struct Drag {
+        QString key;
+        int startY = 0;
+        int startOffset = 0;
+        bool dragging = false;
+    };
+    std::optional<Drag> drag_;
 };
 
 } // namespace talvorin
