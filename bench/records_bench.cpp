@@ -122,6 +122,16 @@ QList<MenuItem> readMenu(const Json& menu) {
     return items;
 }
 
+// The menu through a reader that keeps the dishes it read (as the service
+// reads every "menu_updated").
+QList<MenuItem> readMenuKept(MenuItemReader& reader, const Json& menu) {
+    QList<MenuItem> items;
+    items.reserve(static_cast<qsizetype>(menu.size()));
+    for (const Json& j : menu)
+        items.append(*reader.read(j));
+    return items;
+}
+
 QList<Order> readOrders(const Json& orders) {
     QList<Order> list;
     list.reserve(static_cast<qsizetype>(orders.size()));
@@ -156,13 +166,9 @@ BENCHMARK(BM_Menu1000_ReadOnly)->Unit(benchmark::kMillisecond);
 void BM_Menu1000_ReadAgainShared(benchmark::State& state) {
     const Json menu = Json::parse(menuText());
     MenuItemReader reader;
-    for (const Json& j : menu)
-        (void)reader.read(j);
+    (void)readMenuKept(reader, menu);
     for (auto _ : state) {
-        QList<MenuItem> items;
-        items.reserve(static_cast<qsizetype>(menu.size()));
-        for (const Json& j : menu)
-            items.append(*reader.read(j));
+        auto items = readMenuKept(reader, menu);
         benchmark::DoNotOptimize(items);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
@@ -175,10 +181,7 @@ void BM_Menu1000_FirstReadKept(benchmark::State& state) {
     const Json menu = Json::parse(menuText());
     for (auto _ : state) {
         MenuItemReader reader;
-        QList<MenuItem> items;
-        items.reserve(static_cast<qsizetype>(menu.size()));
-        for (const Json& j : menu)
-            items.append(*reader.read(j));
+        auto items = readMenuKept(reader, menu);
         benchmark::DoNotOptimize(items);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
