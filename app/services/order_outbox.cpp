@@ -1,6 +1,7 @@
 #include "services/order_outbox.h"
 
 #include "models/json_read.h"
+#include "platform/durable_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,6 +216,13 @@ bool OrderOutbox::save() {
             << "Order outbox" << path_ << "could not be written:" << file.errorString();
         return false;
     }
+    // The rename that put the file in place is durable only once the
+    // folder is flushed too. A file system that refuses the flush still
+    // holds the written file, so the save stands; it is only logged.
+    QString folderError;
+    if (!syncFolder(QFileInfo(path_).absolutePath(), &folderError))
+        qCWarning(lcOutbox).noquote()
+            << "Order outbox folder of" << path_ << "could not be flushed:" << folderError;
     for (OutboxEntry& entry : entries_)
         entry.savedMaybeSent = entry.maybeSent;
     return true;

@@ -50,7 +50,16 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         ASSERT_TRUE(peer.isRunning()) << peer.failure();
-        peer.setState({{"storeStatus", {{"buffet", {{"itemIds", {"D1", "800"}}}}}}});
+        // One service call marks the end of the store's greeting: the orders
+        // come before it, so once the call is read a test's own orders can no
+        // longer be replaced by the greeting's.
+        peer.setState({{"storeStatus", {{"buffet", {{"itemIds", {"D1", "800"}}}}}},
+                       {"serviceCalls",
+                        Json::array({{{"id", "greeting-mark"},
+                                      {"tableId", "99"},
+                                      {"customerName", ""},
+                                      {"reason", "greeting"},
+                                      {"time", "2025-03-01T18:00:00.000"}}})}});
         prefs = std::make_unique<PreferenceStore>(path(QStringLiteral("prefs.json")));
         prefs->setString(QStringLiteral("custom_server_url"), peer.baseUrl());
         scope = std::make_unique<AppScope>(plugins.registry, *prefs);
@@ -61,7 +70,10 @@ protected:
         service->joinRole(QStringLiteral("cashier")); // the store greets a joined role
         service->connect();
         ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return service->isConnected() && !service->buffetItemIds().isEmpty(); },
+            [this] {
+                return service->isConnected() && !service->buffetItemIds().isEmpty() &&
+                       !service->serviceCalls().isEmpty();
+            },
             kWaitMs));
     }
     std::int64_t lastSeq() {
