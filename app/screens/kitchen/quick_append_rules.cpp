@@ -6,6 +6,7 @@
 #include "models/money.h"
 #include "models/order_display.h"
 #include "models/order_status.h"
+#include "widgets/menu_grid_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,21 +168,12 @@ QString normalizedCategory(const QString& category) {
 QString categoryLabel(const QString& key, const AppLocalizations& l10n) {
     if (key == kAllKey || key == QLatin1String("All"))
         return l10n.all();
-    if (key == QLatin1String("Dishes") || key == QLatin1String("Main"))
+    // Older menus name two categories differently.
+    if (key == QLatin1String("Main"))
         return l10n.dishes();
-    if (key == QLatin1String("Appetizer") || key == QLatin1String("Snack"))
+    if (key == QLatin1String("Snack"))
         return l10n.appetizer();
-    if (key == QLatin1String("Desserts"))
-        return l10n.desserts();
-    if (key == QLatin1String("NonAlcoholicBeverages"))
-        return l10n.nonAlcoholicBeverages();
-    if (key == QLatin1String("AlcoholicBeverages"))
-        return l10n.alcoholicBeverages();
-    if (key == QLatin1String("BottledAlcohol"))
-        return l10n.bottledAlcohol();
-    if (key == QLatin1String("Others"))
-        return l10n.others();
-    return key;
+    return localizedCategory(key, l10n);
 }
 
 QList<CategoryEntry> categoryEntries(const QList<MenuItem>& menu, const AppLocalizations& l10n) {
